@@ -1,0 +1,114 @@
+// What the layer's own files share with each other. Not for game code.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rtl {
+
+// ---- settings read from the environment at start-up (startup.cpp)
+struct Settings {
+    bool headless = false;       // RTL_DISPLAY=headless
+    bool virtual_clock = false;  // RTL_CLOCK=virtual
+    bool has_seed = false;       // RTL_SEED=n
+    uint64_t seed = 0;
+    std::string home;            // RTL_HOME
+    std::string input_file;      // RTL_INPUT
+    long frames = -1;            // RTL_FRAMES (-1: no limit)
+    std::string snapshot_dir;    // RTL_SNAPSHOT
+    std::vector<long> snapshot_frames;  // RTL_SNAPSHOT_FRAMES
+};
+Settings& settings();
+// Reads the RTL_* variables; on a bad value prints a message and exits 2.
+void read_settings_from_environment();
+
+// ---- images (image.cpp)
+struct Image {
+    int width = 0, height = 0, mode = 32;
+    std::vector<uint32_t> px;  // ARGB, row-major, non-premultiplied
+    // text state
+    int row = 1, col = 1;      // 1-based cursor
+    uint32_t fg = 0xFFFFFFFFu, bg = 0xFF000000u;
+    // Drawing bookkeeping that lets the layer skip work while keeping every
+    // pixel the same (see image.cpp).
+    bool uniform = false;      // every pixel equals uniform_color
+    uint32_t uniform_color = 0;
+    uint64_t version = 0;      // bumped by every change
+};
+// The live image for a handle, or raises 258 at loc and returns nullptr.
+Image* image_get(int32_t handle, const rtl_loc& loc);
+Image* image_try(int32_t handle);  // nullptr when not live; raises nothing
+// Call after changing pixels of img by hand (clears uniform, bumps version,
+// tells the display when img is the shown image).
+void image_touched(Image* img);
+// Number of the character-cell text rows/columns of an image.
+int text_rows(const Image* img);
+int text_cols(const Image* img);
+
+// ---- display (window.cpp)
+// Offer the shown image to the window (copies it; never waits for display).
+void display_publish();
+// Called by drawing on the shown image: publishes when 1/60 s has passed.
+void display_note_draw();
+bool display_is_window();
+void display_set_title(const std::string& title);
+void display_set_icon(const Image* icon);
+void display_set_fullscreen(int method);
+void display_hide_pointer();
+void display_clip_pointer(int left, int top, int right, int bottom);
+void display_warp_pointer(int x, int y);  // shown-image pixels
+
+// ---- input (input.cpp)
+// Takes the next key press for a prompt; headless takes the next scripted
+// key. Returns -1 when none will ever come (headless, script used up).
+int wait_for_key();
+// Window callbacks feed these (thread-safe).
+void input_mouse_event(int x, int y, int buttons);  // shown-image pixels
+void input_key_event(int code, bool down);
+void input_typed_char(int ch);
+// Advances the scripted input to the frame number (headless RTL_INPUT).
+void input_on_frame(long frame);
+void input_load_script(const std::string& file);
+
+// ---- frames (startup.cpp): frame_limit counts frames here
+void on_frame_counted(long frame);  // RTL_FRAMES, snapshots
+long frame_count();
+
+// ---- timers and clock (timer.cpp)
+// Runs due timer handlers; cheap when nothing is due. Every operation calls it.
+void service();
+// Seconds on the layer's monotonic clock (virtual or real).
+double now();
+// Moves the virtual clock on (no effect with the real clock).
+void advance_virtual(double seconds);
+// Sleep / wait up to `seconds` of layer time, serving timers.
+void wait_serving(double seconds);
+bool stop_timers();   // after the error handler ran: no more handlers
+void set_stop_timers();
+
+// ---- errors (error.cpp)
+bool error_handler_installed();
+
+// ---- files (file.cpp): close all at program end
+void close_all_files();
+// Maps "Images\Ship1.png" to the host's separator.
+std::string host_path(std::string_view game_name);
+
+// ---- sound (sound.cpp)
+void sound_startup();
+void sound_shutdown();
+
+// ---- net (net.cpp)
+// Poll helper for the virtual clock: an empty receive waits a little real
+// time and then moves the clock on.
+void net_close_all();
+bool net_is_handle(int32_t handle);
+void net_close(int32_t handle);
+
+}  // namespace rtl
+
+// Every public operation starts with this.
+#define RTL_SERVICE() ::rtl::service()

@@ -1,0 +1,33 @@
+// Seams of the layer for tests, tools and benchmarks run in-process.
+#pragma once
+
+#include "platform.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Sets the layer up on the calling thread as the logic thread: no window,
+// virtual clock, silent audio (OpenAL's null backend or none), current folder
+// unchanged unless home is given. Safe to call more than once; each call
+// resets timers, the error state and the handler, queued input and the
+// clock to 0. Images stay.
+void rtl_test_init(const std::string& home = "");
+
+// Values rand_next returns before it draws from the generator again.
+void rand_test_feed(std::initializer_list<float> values);
+void rand_test_feed(const std::vector<float>& values);
+size_t rand_test_pending();
+
+// Direct pixel access (row-major ARGB); nullptr for a handle not live.
+uint32_t* image_pixels(int32_t image);
+
+// Queue input as the window would deliver it.
+void input_test_mouse(int x, int y, int buttons);  // bit 0 left, bit 1 right
+void input_test_key(int code, bool down);
+void input_test_typed_line(const std::string& line);
+void input_test_clear();
+
+// The virtual clock, in seconds since rtl_test_init.
+double rtl_test_clock();

@@ -1,0 +1,36 @@
+// Game shell routines (start-up, main flow, sound, composition, title, error report).
+#pragma once
+
+#include <string>
+
+// start-up and configuration
+void GameMain();        // the game's main routine, run by the layer
+void StartUp();         // the start-up sequence before the handler is installed
+void Init();
+void SaveSettings();
+// main flow and timers
+void MainFlow();        // installs the handler, Init, then the main flow
+[[noreturn]] void PlayGame();
+[[noreturn]] void GameOver();
+void ResetPlayer();
+void SetupTimers();
+void ErrorHandler();    // the game's one run-time error handler
+// music and effects
+void LoadSounds();
+void LoadMusic();
+void Music(const std::string& Track, const std::string& Command);
+void PlaySound(int n);  // play effect n (1 to 20) from its beginning
+// composition
+void FillStars();
+void MoveStars();
+void DrawOverlay();
+void ComposeFrame();
+void FadeOut();
+void GetReady();
+// title screen and credits
+void TitleScreen();
+void TitleLaserTimer();
+[[noreturn]] void Credits();
+// error report
+[[noreturn]] void ErrorDump();
+std::string ErrorText(const float& Code);

@@ -1,0 +1,28 @@
+// Sprite world routines: creation, the per-frame pass, explosions, power-ups,
+// ground tiles, random functions and picture loading.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view Name,
+                float Size, float Grow, float Sound, float Mode, float Loops, float Slot,
+                float FrameDelay, float Health, float Score);
+float FindEmptySprite(std::string_view Group);
+void KillAllSprites();
+void UpdateSpriteTables();
+float FindClearY(float X, float Y, float Step);
+void UpdateSprites();
+void GenerateShrapnel(float X, float Y, float Count, std::string_view Name);
+void DropPowerUp(const float& Slot);
+void MovePowerUps();
+void DrawGroundCollision();
+void ScrollGround();
+void UpdateGroundTiles();
+void SlowGround();
+float Chance(float Percent);
+float RandomValue(float Range, float Min, std::string_view Sign);
+void LoadImages();
+// Ground slot of a collision pixel: red holds the high part, blue the low.
+int GroundSlotOf(uint32_t color);

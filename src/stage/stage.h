@@ -1,0 +1,16 @@
+// Stage script: file and header, script tick, commands, death and respawn.
+#pragma once
+
+#include <string>
+
+void StartStage();
+void LoadStageHeader();
+void GotoFileLine(const float& Line);
+void ScriptTick();
+float AnySpriteActive();
+float AnyGroundActive();
+void ScriptSet(const std::string& Line);
+float ScriptVar(const std::string& Line);
+float ScriptRnd(const std::string& Line);
+void StartRespawnDelay();
+void RespawnPlayer();
