@@ -44,7 +44,6 @@ PENDING [[noreturn]] void sys_end_program(int status) { std::abort(); }
 PENDING [[noreturn]] void sys_end_with_prompt(int status) { std::abort(); }
 PENDING std::string sys_date_text() { return {}; }
 PENDING std::string sys_time_text() { return {}; }
-PENDING void rtl::service() {}
 PENDING double rtl::now() { return {}; }
 PENDING void rtl::advance_virtual(double seconds) {}
 PENDING void rtl::wait_serving(double seconds) {}
@@ -52,7 +51,6 @@ PENDING bool rtl::stop_timers() { return {}; }
 PENDING void rtl::set_stop_timers() {}
 PENDING bool rtl::error_handler_installed() { return {}; }
 PENDING void rtl::close_all_files() {}
-PENDING std::string rtl::host_path(std::string_view game_name) { return {}; }
 PENDING void rtl::net_close_all() {}
 PENDING bool rtl::net_is_handle(int32_t handle) { return {}; }
 PENDING void rtl::net_close(int32_t handle) {}
