@@ -1,0 +1,158 @@
+// The player's shots (fired by the fire timer) and the special beam.
+#include "player/player.h"
+
+#include "shell/records.h"
+#include "sprites/sprites.h"
+
+namespace {
+
+void Shot(float x, float y, float speedY, float sound) {
+    SpriteInit(x, y, 20, speedY, "Laser", 0, 0, sound, 1, 0, 1, 30, 0, 0);
+}
+
+// One shot: move, draw, then scan the row ahead of it for a target.
+void MoveShot(LaserSprite& s) {
+    if (s.Frame == 0) {
+        s.Frame = 1;
+        if (s.Sound == 0) sound_play(Sounds(3));
+    }
+    if (s.PosX > Game.ResX - s.SpeedX + 41) {
+        s.Active = 0;
+    } else {
+        s.PosX += s.SpeedX;
+        s.PosY += s.SpeedY;
+    }
+    if (s.Active != 1) return;
+
+    image_set_dest(SpriteLayer);
+    draw_image(LaserImage, s.PosX, s.PosY);
+
+    image_set_source(CollisionLayer);
+    float y = s.PosY + 11;
+    float last = s.PosX + s.SpeedX + 40;
+    for (float x = s.PosX + 40; x <= last; x += 1) {
+        uint32_t c = image_get_pixel(x, y);
+        int green = image_color_green(c);
+        int blue = image_color_blue(c);
+        if (green == 10) {
+            // Ground slots run past 255, so they are read from red and blue.
+            int t = GroundSlotOf(c);
+            if (t == 0 || !(x < Game.ResX - 1)) continue;
+            CollisionDetector = t;
+            s.Active = 0;
+            GroundSprite& g = GroundSprites(t);
+            if (g.Health > 0) g.Health -= 1;
+            SpriteInit(x, y, g.Speed, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            break;
+        }
+        if (blue == 0 || !(x < Game.ResX - 1) || blue > 253) continue;
+        CollisionDetector = blue;
+        if (green == 1) {
+            s.Active = 0;
+            ActiveSprite& a = ActiveSprites(int(CollisionDetector));
+            if (a.Health > 0) a.Health -= 1;
+            if (a.Health > 0) SpriteInit(x, y, 0, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            break;
+        }
+        // Power-ups, projectiles and the pods do not stop a shot.
+    }
+}
+
+void BeamBlast(const LaserSprite& b) {
+    if (b.Sound == 0) sound_play(Sounds(8));
+    float top = b.PosY - b.Size, bottom = b.PosY + b.Size;
+    for (int i = 1; i <= Game.MaxSprites; ++i) {
+        ActiveSprite& a = ActiveSprites(i);
+        if (a.Active == 1 && a.PosY > top && a.PosY < bottom && a.PosX > Player1.PosX)
+            a.Health -= 50;
+    }
+    for (int i = 1; i <= Game.MaxProjectiles; ++i) {
+        ProjectileSprite& p = ProjectileSprites(i);
+        if (p.Active == 1 && p.PosY > top && p.PosY < bottom && p.PosX > Player1.PosX)
+            p.Active = 0;
+    }
+}
+
+// Body and head pictures by beam step (0: none).
+struct BeamStep {
+    int body, head;
+};
+constexpr BeamStep kBeamSteps[15] = {
+    {0, 0},  {0, 17}, {0, 16}, {0, 15}, {14, 13}, {12, 11}, {12, 11}, {10, 9},
+    {8, 7},  {6, 5},  {4, 3},  {2, 1},  {0, 15},  {0, 16},  {0, 17},
+};
+
+void MoveBeam(LaserSprite& b) {
+    if (b.Frame == 0) {
+        Player1.ControlLock = 1;
+        b.Frame = 1;
+        if (BeamRunning == 1) b.Active = 0;
+        BeamRunning = 1;
+        if (b.Sound == 0) sound_play(Sounds(7));
+    }
+
+    int f = b.Frame;
+    if (f >= 1 && f <= 14) {
+        image_set_dest(SpriteLayer);
+        const BeamStep& st = kBeamSteps[f];
+        if (st.body != 0)
+            draw_image(SpecialBeamImages(st.body), b.PosX + 10 - b.Size, b.PosY - b.Size,
+                       Game.ResX, b.PosY + b.Size);
+        draw_image(SpecialBeamImages(st.head), b.PosX - b.Size, b.PosY - b.Size,
+                   b.PosX + b.Size, b.PosY + b.Size);
+        if (f == 6) {
+            BeamBlast(b);
+            b.Frame = 7;
+        } else if (f == 14) {
+            b.Active = 0;
+            Player1.ControlLock = 0;
+            SpecialActive = 0;
+            BeamRunning = 0;
+        }
+    }
+
+    if (b.DelayCount == b.FrameDelay) {
+        b.DelayCount = 0;
+        b.Frame += 1;
+    } else {
+        b.DelayCount += 1;
+    }
+}
+
+}  // namespace
+
+void FireLasers() {
+    const PlayerState& p = Player1;
+    float x = p.PosX + 15, y = p.PosY + 3;
+    switch (int(p.WeaponLevel)) {
+    case 1:
+        Shot(x, y, 0, 0);
+        break;
+    case 2:
+        Shot(x, y, 0.5f, 0);
+        Shot(x, y, -0.5f, 1);
+        break;
+    case 3:
+        Shot(x, y, 1, 0);
+        Shot(x, y, 0, 1);
+        Shot(x, y, -1, 1);
+        break;
+    default:
+        if (p.WeaponLevel > 3) {
+            Shot(x, y, 0, 0);
+            Shot(p.PosX + 10, p.UpperPodY - 4, 0, 1);
+            Shot(p.PosX + 10, p.LowerPodY - 4, 0, 1);
+        }
+        break;
+    }
+}
+
+void MoveLasers() {
+    for (int i = 1; i <= Game.MaxLasers; ++i) {
+        LaserSprite& s = LaserSprites(i);
+        if (s.Active != 1) continue;
+        std::string name = s.Name.trimmed();
+        if (name == "Laser") MoveShot(s);
+        else if (name == "SLase") MoveBeam(s);
+    }
+}

@@ -1,0 +1,184 @@
+// Enemy projectiles: shots, the boss beam and debris pieces. Each reads the
+// collision pixel just left of its box and resolves its own hits.
+#include "player/player.h"
+
+#include "enemies/enemies.h"
+#include "shell/records.h"
+#include "sprites/sprites.h"
+
+#include <string>
+
+namespace {
+
+void Flash(const ProjectileSprite& p, float size, float sound, float speedX) {
+    SpriteInit(p.PosX, p.PosY, speedX, 0, "Expl1", size, 0, sound, 2, 0, 0, 1, 0, 0);
+}
+void HitExplosion(const ProjectileSprite& p) { Flash(p, 15, 2, 0); }
+void SmallFlash(const ProjectileSprite& p) { Flash(p, 10, 0, 0); }
+void GroundFlash(const ProjectileSprite& p, uint32_t c) {
+    Flash(p, 15, 0, GroundSprites(GroundSlotOf(c)).Speed);
+}
+
+uint32_t ReadProbe(const ProjectileSprite& p) {
+    image_set_source(CollisionLayer);
+    uint32_t c = image_get_pixel(p.PosX - (p.Size + 1), p.PosY);
+    CollisionDetector = image_color_blue(c);
+    return c;
+}
+
+void DrawBox(const ProjectileSprite& p, int32_t picture) {
+    float x1 = p.PosX - p.Size, y1 = p.PosY - p.Size;
+    float x2 = p.PosX + p.Size, y2 = p.PosY + p.Size;
+    image_set_dest(SpriteLayer);
+    draw_image(picture, x1, y1, x2, y2);
+    image_set_dest(CollisionLayer);
+    draw_line(x1, y1, x2, y2, image_color_rgb(p.CollideR, p.CollideG, p.CollideB), DRAW_FILLED);
+    image_set_dest(SpriteLayer);
+}
+
+void MoveBall(ProjectileSprite& p) {
+    if (p.Frame == 0) {
+        if (p.Sound == 0) sound_play(Sounds(4));
+        p.Frame = 1;
+    }
+    p.PosY += p.SpeedY;
+    p.PosX += p.SpeedX;
+    if (p.PosX <= 0) p.Active = 0;
+    if (p.PosY <= 0 || p.PosY >= Game.ResY) p.Active = 0;
+    p.Frame += 1;
+    if (p.Frame == 5) p.Frame = 1;
+
+    // A shot taken off at the edge still hits in this pass.
+    uint32_t c = ReadProbe(p);
+    int green = image_color_green(c), blue = image_color_blue(c);
+    if (green == 10) {
+        p.Active = 0;
+        GroundFlash(p, c);
+    } else if (green == 30) {
+        // passes through other projectiles
+    } else if (blue == 254) {
+        Player1.Health -= 1;
+        p.Active = 0;
+        HitExplosion(p);
+    } else if (blue == 250) {
+        p.Active = 0;
+        HitExplosion(p);
+    }
+    if (p.Active == 1) DrawBox(p, BallImages(p.Frame));
+}
+
+void MoveLaser4(ProjectileSprite& p) {
+    if (p.Frame == 0) {
+        if (p.Sound == 0) sound_play(Sounds(12));
+        p.Frame = 1;
+    }
+    p.PosX += p.SpeedX;
+    p.PosY += p.SpeedY;
+    if (p.PosX <= 0) p.Active = 0;
+
+    uint32_t c = ReadProbe(p);
+    int green = image_color_green(c), blue = image_color_blue(c);
+    if (blue == 254) {
+        Player1.Health -= 2;
+        p.Active = 0;
+        HitExplosion(p);
+    } else if (blue == 250) {
+        p.Active = 0;
+        HitExplosion(p);
+    }
+    if (green == 10) {
+        p.Active = 0;
+        GroundFlash(p, c);
+    }
+    if (p.Active == 1) DrawBox(p, Laser4Image);
+}
+
+void MoveBossBeam(ProjectileSprite& p) {
+    if (p.Frame == 0) {
+        if (p.Sound == 0) sound_play(Sounds(9));
+        p.Frame = 1;
+    }
+    if (p.Active != 1) return;
+    p.PosY = ActiveSprites(BossSlot).PosY;
+    image_set_dest(SpriteLayer);
+    int f = p.Frame;
+    float top = p.PosY - p.Size, bottom = p.PosY + p.Size;
+    if (f >= 1 && f <= 7) {
+        draw_image(Laser3Images(f), p.PosX, top, 0, bottom);
+        if (p.DelayCount >= p.FrameDelay) {
+            p.Frame += 1;
+            p.DelayCount = 0;
+        } else {
+            p.DelayCount += 1;
+        }
+    } else if (f >= 8 && f <= 14) {
+        if (Player1.PosY > top && Player1.PosY < bottom && Player1.Health > 0) Player1.Health = 0;
+        draw_image(Laser3Images(7), p.PosX, top, 0, bottom);
+        draw_image(LightningImages(f - 7), p.PosX, p.PosY - 50, 0, p.PosY + 50);
+        p.Frame += 1;
+    } else if (f == 15) {
+        p.Frame = 27;
+        if (p.Sound == 0) sound_play(Sounds(10));
+    } else if (f > 20) {
+        draw_image(Laser3Images(f - 20), p.PosX, top, 0, bottom);
+        p.Frame -= 1;
+        if (p.Frame == 20) p.Active = 0;
+    }
+}
+
+void MoveDebris(ProjectileSprite& p, bool metal) {
+    p.PosY += p.SpeedY;
+    p.PosX += p.SpeedX;
+    if (p.PosX <= 0 || p.PosX > Game.ResX) p.Active = 0;
+    if (p.PosY <= 0 || p.PosY >= Game.ResY) p.Active = 0;
+
+    // A piece does not collide where it was born.
+    if (p.Frame != 0) {
+        uint32_t c = ReadProbe(p);
+        int green = image_color_green(c), blue = image_color_blue(c);
+        if (green == 1) {
+            p.Active = 0;
+            ActiveSprite& a = ActiveSprites(blue);
+            a.Health -= 1;
+            if (a.Health > 0) SmallFlash(p);
+        } else if (green == 10 || p.Life == 0) {
+            p.Active = 0;
+            SmallFlash(p);
+        } else if (green == 30) {
+            p.Active = 0;
+            ProjectileSprites(blue).Active = 0;
+            SmallFlash(p);
+        } else if (blue == 254) {
+            Player1.Health -= 1;
+            p.Active = 0;
+            HitExplosion(p);
+        } else if (blue == 250) {
+            p.Active = 0;
+            HitExplosion(p);
+        }
+    }
+    p.Frame += 1;
+    if (metal && p.Frame == 9) p.Frame = 1;
+    if (!metal && p.Frame == 4) p.Frame = 1;
+    if (p.Active == 1) {
+        DrawBox(p, metal ? ShrapImages(p.Frame) : AsteroidImages(p.Frame));
+        p.Life -= 1;
+    }
+}
+
+}  // namespace
+
+void MoveProjectiles() {
+    image_set_source(CollisionLayer);
+    for (int i = 1; i <= Game.MaxProjectiles; ++i) {
+        ProjectileSprite& p = ProjectileSprites(i);
+        if (p.Active != 1) continue;
+        std::string name = p.Name.trimmed();
+        if (name == "Ball1") MoveBall(p);
+        else if (name == "Lase4") MoveLaser4(p);
+        else if (name == "Lase3") MoveBossBeam(p);
+        else if (name == "Metal") MoveDebris(p, true);
+        else if (name == "Debri") MoveDebris(p, false);
+    }
+    image_set_dest(SpriteLayer);
+}
