@@ -26,3 +26,5 @@ float RandomValue(float Range, float Min, std::string_view Sign);
 void LoadImages();
 // Ground slot of a collision pixel: red holds the high part, blue the low.
 int GroundSlotOf(uint32_t color);
+// The collision colour a ground tile in this slot paints (green 10).
+uint32_t GroundColour(int slot);

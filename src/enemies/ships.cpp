@@ -1,0 +1,208 @@
+// The enemy ships "Ship1" to "Ship8" and the asteroid "Ship0": one frame each.
+#include "enemies/enemies.h"
+
+#include "shell/records.h"
+#include "shell/shell.h"
+#include "sprites/sprites.h"
+
+namespace {
+
+void Move(int slot) {
+    ActiveSprite& s = ActiveSprites(slot);
+    s.PosX += s.SpeedX;
+}
+
+void Retire(int slot) {
+    ActiveSprite& s = ActiveSprites(slot);
+    if (s.PosX <= 0) s.Active = 0;
+}
+
+// Looks at Health only: a ship retiring in the same frame still pays out.
+void Death(int slot, bool asteroid) {
+    ActiveSprite& s = ActiveSprites(slot);
+    if (s.Health >= 1) return;
+    s.Active = 0;
+    Player1.Score += s.Score;
+    if (!asteroid) Player1.Kills += 1;
+    const float at = float(slot);
+    DropPowerUp(at);
+    SpriteInit(s.PosX, s.PosY, 0, 0, "Expl1", asteroid ? 15 : 20, 1, 0, 2, 0, 0, 1, 0, 0);
+    // The explosion may have taken this very slot; it starts where the ship was.
+    GenerateShrapnel(s.PosX, s.PosY, 4, asteroid ? "Debri" : "Metal");
+}
+
+// The ship is still alive in its slot. Testing the name too keeps a ship whose
+// explosion took over the slot from being drawn and boxed after its death.
+bool StillHere(int slot, const char* name) {
+    const ActiveSprite& s = ActiveSprites(slot);
+    return s.Active == 1 && s.Name == name;
+}
+
+void Draw(int slot, const char* name, int32_t picture) {
+    if (!StillHere(slot, name)) return;
+    DrawInSquare(slot, picture);
+    PaintCollisionBox(slot);
+}
+
+enum class At { Upper, Lower, Centre };
+
+float ShotY(int slot, At at) {
+    const ActiveSprite& s = ActiveSprites(slot);
+    if (at == At::Upper) return s.PosY - s.Size;
+    if (at == At::Lower) return s.PosY + s.Size;
+    return s.PosY;
+}
+
+void Lase4(int slot, At at, float vx, float vy) {
+    SpriteInit(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy, "Lase4", 5, 0, 0, 1, 1, 4, 1,
+               0, 0);
+}
+
+void Ball1(int slot, At at, float vx, float vy) {
+    SpriteInit(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy, "Ball1", 5, 0, 0, 3, 99, 4, 1,
+               0, 0);
+}
+
+void Ship8(int slot) {
+    Move(slot);
+    TrackPlayerY(slot);
+    if (Chance(10) == 1) {
+        Lase4(slot, At::Upper, -25, RandomValue(4, 1, "~"));
+        Lase4(slot, At::Lower, -25, RandomValue(4, 1, "~"));
+    }
+    Retire(slot);
+    Death(slot, false);
+    Draw(slot, "Ship8", ShipImages(8));
+}
+
+void Ship7(int slot) {
+    Move(slot);
+    VerticalPatrol(slot);
+    if (Chance(10) == 1) {
+        ActiveSprite& s = ActiveSprites(slot);
+        s.Direction = s.Direction == 1 ? 2 : 1;
+    }
+    if (Chance(10) == 1) Lase4(slot, At::Upper, -25, 0);
+    if (Chance(10) == 1) Lase4(slot, At::Lower, -25, 0);
+    Retire(slot);
+    Death(slot, false);
+    Draw(slot, "Ship7", ShipImages(7));
+}
+
+// The teleporter keeps its state in Frame: 1 flying, 2 vanishing, 3 jumping,
+// 4 reappearing; Loops counts the teleport pictures.
+void Ship6(int slot) {
+    Move(slot);
+    ActiveSprite& s = ActiveSprites(slot);
+    if (s.Frame == 0) s.Frame = 1;
+    if (s.Frame == 1) {
+        if (Chance(4) == 1) {
+            PlaySound(11);
+            s.Frame = 2;
+            s.Loops = 1;
+        }
+        if (Chance(10) == 1) Ball1(slot, At::Upper, -15, 0);
+        if (Chance(10) == 1) Ball1(slot, At::Lower, -15, 0);
+        Retire(slot);
+        Death(slot, false);
+    }
+    if (!StillHere(slot, "Ship6")) return;
+    if (s.Frame == 1) {
+        Draw(slot, "Ship6", ShipImages(6));
+    } else if (s.Frame == 2) {
+        DrawInSquare(slot, TeleportImages(int(s.Loops)));
+        s.Loops += 1;
+        if (s.Loops == 11) s.Frame = 3;
+    } else if (s.Frame == 3) {
+        s.Loops = 10;
+        s.PosY = Player1.PosY;
+        s.Frame = 4;
+        PlaySound(11);
+    } else if (s.Frame == 4) {
+        DrawInSquare(slot, TeleportImages(int(s.Loops)));
+        s.Loops -= 1;
+        if (s.Loops == 0) s.Frame = 1;
+    }
+}
+
+void Ship5(int slot) {
+    Move(slot);
+    TrackPlayerY(slot);
+    if (Chance(10) == 1) Ball1(slot, At::Upper, -15, 0);
+    if (Chance(10) == 1) Ball1(slot, At::Lower, -15, 0);
+    Retire(slot);
+    Death(slot, false);
+    Draw(slot, "Ship5", ShipImages(5));
+}
+
+void Ship4(int slot) {
+    Move(slot);
+    VerticalPatrol(slot);
+    if (Chance(10) == 1) Ball1(slot, At::Upper, -12, RandomValue(4, 1, "~"));
+    if (Chance(10) == 1) Ball1(slot, At::Lower, -12, RandomValue(4, 1, "~"));
+    Retire(slot);
+    Death(slot, false);
+    Draw(slot, "Ship4", ShipImages(4));
+}
+
+void Ship3(int slot) {
+    Move(slot);
+    TrackPlayerY(slot);
+    Retire(slot);
+    Death(slot, false);
+    Draw(slot, "Ship3", ShipImages(3));
+}
+
+// Ships 2 and 1 test their shot after Death: a ship that just died or left
+// can still fire once from where it was.
+void Ship2(int slot) {
+    Move(slot);
+    Retire(slot);
+    Death(slot, false);
+    if (Chance(5) == 1) Ball1(slot, At::Centre, -20, 0);
+    Draw(slot, "Ship2", ShipImages(2));
+}
+
+void Ship1(int slot) {
+    Move(slot);
+    Retire(slot);
+    Death(slot, false);
+    if (Chance(5) == 1) Ball1(slot, At::Centre, -7, RandomValue(4, 0, "~"));
+    Draw(slot, "Ship1", ShipImages(1));
+}
+
+void Asteroid(int slot) {
+    ActiveSprite& s = ActiveSprites(slot);
+    if (s.Frame == 0) s.Frame = 1;
+    if (s.PosX < 0) s.Active = 0;
+    Move(slot);
+    if (s.DelayCount >= s.FrameDelay) {
+        s.Frame += 1;
+        if (s.Frame == 4) s.Frame = 1;
+        s.DelayCount = 0;
+    } else {
+        s.DelayCount += 1;
+    }
+    Death(slot, true);
+    if (StillHere(slot, "Ship0")) Draw(slot, "Ship0", AsteroidImages(int(s.Frame)));
+}
+
+}  // namespace
+
+void UpdateEnemyShip(const float& Slot) {
+    const int slot = int(RoundHalfEven(Slot));
+    const ActiveSprite& s = ActiveSprites(slot);
+    struct Kind {
+        const char* name;
+        void (*run)(int);
+    };
+    static const Kind kinds[] = {{"Ship8", Ship8}, {"Ship7", Ship7}, {"Ship6", Ship6},
+                                 {"Ship5", Ship5}, {"Ship4", Ship4}, {"Ship3", Ship3},
+                                 {"Ship2", Ship2}, {"Ship1", Ship1}, {"Ship0", Asteroid}};
+    for (const Kind& k : kinds) {
+        if (s.Name == k.name && s.Active == 1) {
+            k.run(slot);
+            return;
+        }
+    }
+}

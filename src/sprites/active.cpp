@@ -1,0 +1,124 @@
+// The active table's pass: ships and bosses are handed on, explosions and the
+// crossing trigger run here. Also the debris scatter of destroyed things.
+#include "sprites/sprites.h"
+
+#include "enemies/enemies.h"
+#include "shell/records.h"
+#include "shell/shell.h"
+
+namespace {
+
+void Explosion1(int slot) {
+    ActiveSprite& e = ActiveSprites(slot);
+    if (e.Frame == 0) {
+        switch (int(e.Sound)) {
+            case 0: PlaySound(1); break;
+            case 2: PlaySound(5); break;
+            case 3: PlaySound(6); break;
+            case 4: PlaySound(13); break;
+            default: break;
+        }
+        e.Frame = 1;
+    } else if (e.DelayCount == e.FrameDelay) {
+        e.DelayCount = 0;
+        e.Frame += 1;
+        e.PosX += e.SpeedX;
+        e.PosY += e.SpeedY;
+        e.Size += int(e.Grow);
+        if (e.Frame == 15) {
+            if (e.Mode == 2) {
+                e.Active = 0;
+            } else if (e.Mode == 3) {
+                if (e.LoopCount != e.Loops) {
+                    e.Frame = 1;
+                    e.LoopCount += 1;
+                } else {
+                    e.Active = 0;
+                }
+            }
+        }
+    } else {
+        e.DelayCount += 1;
+    }
+    if (e.Active == 1) {
+        image_set_dest(SpriteLayer);
+        draw_image(Explosion1Images(int(e.Frame)), e.PosX - e.Size, e.PosY - e.Size,
+                   e.PosX + e.Size, e.PosY + e.Size);
+    }
+}
+
+void Explosion2(int slot) {
+    ActiveSprite& e = ActiveSprites(slot);
+    if (e.Frame == 0) {
+        if (e.Sound == 0) PlaySound(2);
+        SpriteInit(e.PosX, e.PosY, 0, 0, "Expl3", 10, 1, 1, 3, 2, 0, 1, 0, 0);
+        e.Frame = 1;
+    } else if (e.DelayCount == e.FrameDelay) {
+        e.DelayCount = 0;
+        e.Frame += 1;
+        e.Size += int(e.Grow);
+        if (e.Frame == 6) e.Active = 0;
+    } else {
+        e.DelayCount += 1;
+    }
+    if (e.Active == 1) {
+        image_set_dest(SpriteLayer);
+        draw_image(Explosion2Images(int(e.Frame)), e.PosX - e.Size, e.PosY - e.Size,
+                   e.PosX + e.Size, e.PosY + e.Size);
+    }
+}
+
+// The burst: eight explosions flying outwards, only the first with a sound.
+void Explosion3(int slot) {
+    ActiveSprite& e = ActiveSprites(slot);
+    e.Active = 0;
+    const float x = e.PosX, y = e.PosY, size = e.Size, grow = e.Grow, mode = e.Mode,
+                loops = e.Loops, delay = e.FrameDelay, sound = e.Sound;
+    static const float dirs[8][2] = {{7, 0},   {0, 7},   {-7, 0}, {0, -7},
+                                     {-5, -5}, {5, -5}, {-5, 5}, {5, 5}};
+    for (int k = 0; k < 8; ++k)
+        SpriteInit(x, y, dirs[k][0], dirs[k][1], "Expl1", size, grow, k == 0 ? sound : 1, mode,
+                   loops, 0, delay, 0, 0);
+}
+
+void Trigger(int slot) {
+    ActiveSprite& t = ActiveSprites(slot);
+    if (t.Frame == 0) {
+        TriggerFlag = 1;
+        t.Frame = 1;
+    }
+    if (t.Frame == 1) t.PosX += t.SpeedX;
+    if (t.PosX < 0) {
+        t.Active = 0;
+        TriggerFlag = 0;
+    }
+}
+
+}  // namespace
+
+void UpdateSprites() {
+    const int last = Game.MaxSprites;
+    for (int i = 1; i <= last; ++i) {
+        const ActiveSprite& s = ActiveSprites(i);
+        if (s.Active != 1) continue;
+        const float slot = float(i);
+        if (s.Name.left(4) == "Ship" && Game.ShipsActive == 1) UpdateEnemyShip(slot);
+        else if (s.Name == "Expl1") Explosion1(i);
+        else if (s.Name == "Expl2") Explosion2(i);
+        else if (s.Name.left(3) == "Bos") UpdateBoss(slot);
+        else if (s.Name == "Expl3") Explosion3(i);
+        else if (s.Name.left(4) == "Trig") Trigger(i);
+    }
+}
+
+void GenerateShrapnel(float X, float Y, float Count, std::string_view Name) {
+    Game.SubData = "Generating Shrapnel";
+    const float n = RandomValue(Count, 1, "+");
+    for (float p = 1; p <= n; p += 1) {
+        float vx = std::floor(10.0f * rand_next()) - 5;
+        float vy = std::floor(10.0f * rand_next()) - 5;
+        float life = 20 + std::floor(20.0f * rand_next());
+        SpriteInit(X, Y, vx, vy, Name, 10, 0, 0, 0, life, 4, 1, 0, 0);
+    }
+    Game.SubData = "Generated Shrapnel (" + Str(n) + ")";
+}
