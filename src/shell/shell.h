@@ -12,6 +12,9 @@ void SaveSettings();
 void MainFlow();        // installs the handler, Init, then the main flow
 [[noreturn]] void PlayGame();
 [[noreturn]] void GameOver();
+// Thrown by GameOver once the next game is set up; the main flow catches it
+// and runs the next game's loop.
+struct NewGame {};
 void ResetPlayer();
 void SetupTimers();
 void ErrorHandler();    // the game's one run-time error handler
