@@ -88,11 +88,20 @@ void advance_virtual(double seconds);
 void wait_serving(double seconds);
 bool stop_timers();   // after the error handler ran: no more handlers
 void set_stop_timers();
+// The thread whose service points run handlers (rtl_main and rtl_test_init
+// call this on the logic thread; before any call, every thread counts).
+void set_logic_thread();
+// Holds handlers back while the layer shows its own messages (nests).
+void timers_hold(bool hold);
+// Forgets every timer, clears the stop, sets the virtual clock to 0.
+void timers_reset();
 
 // ---- errors (error.cpp)
 bool error_handler_installed();
+// Clears the recorded error and the game's handler.
+void error_reset();
 
-// ---- files (file.cpp): close all at program end
+// ---- files (file.cpp): close all at program end (connections too)
 void close_all_files();
 // Maps "Images\Ship1.png" to the host's separator.
 std::string host_path(std::string_view game_name);
@@ -100,6 +109,10 @@ std::string host_path(std::string_view game_name);
 // ---- sound (sound.cpp)
 void sound_startup();
 void sound_shutdown();
+
+// ---- random numbers (rand.cpp)
+// Drops fed values and seeds the generator with its fixed default.
+void rand_reset();
 
 // ---- net (net.cpp)
 // Poll helper for the virtual clock: an empty receive waits a little real

@@ -1,0 +1,86 @@
+// The layer's pseudo-random numbers: PCG32 (O'Neill's permuted congruential
+// generator, XSH RR output), one generator touched only by the logic thread.
+#include "platform/internal.h"
+#include "platform/testing.h"
+
+#include <chrono>
+#include <deque>
+
+namespace rtl {
+
+namespace {
+
+constexpr uint64_t kMultiplier = 6364136223846793005ull;
+constexpr uint64_t kStream = 0xda3e39cb94b95bdbull;  // the reference default stream
+constexpr uint64_t kDefaultSeed = 0x853c49e6748fea9bull;
+
+struct Pcg32 {
+    uint64_t state = 0, inc = kStream | 1;
+
+    uint32_t next() {
+        uint64_t old = state;
+        state = old * kMultiplier + inc;
+        uint32_t xorshifted = uint32_t(((old >> 18u) ^ old) >> 27u);
+        uint32_t rot = uint32_t(old >> 59u);
+        return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
+    }
+    void seed(uint64_t s) {
+        state = 0;
+        inc = kStream | 1;
+        next();
+        state += s;
+        next();
+    }
+};
+
+Pcg32& gen() {
+    static Pcg32 g = [] {
+        Pcg32 p;
+        p.seed(kDefaultSeed);
+        return p;
+    }();
+    return g;
+}
+
+std::deque<float> g_fed;
+
+}  // namespace
+
+void rand_reset() {
+    g_fed.clear();
+    gen().seed(kDefaultSeed);
+}
+
+}  // namespace rtl
+
+using namespace rtl;
+
+float rand_next() {
+    RTL_SERVICE();
+    if (!g_fed.empty()) {
+        float v = g_fed.front();
+        g_fed.pop_front();
+        return v;
+    }
+    // The top 24 bits: every value is a float, 0 <= v < 1.
+    return float(gen().next() >> 8) * (1.0f / 16777216.0f);
+}
+
+void rand_seed() {
+    RTL_SERVICE();
+    if (settings().has_seed) {
+        gen().seed(settings().seed);
+        return;
+    }
+    auto t = std::chrono::system_clock::now().time_since_epoch();
+    gen().seed(uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t).count()));
+}
+
+void rand_seed(uint64_t seed) {
+    RTL_SERVICE();
+    gen().seed(seed);
+}
+
+void rand_test_feed(std::initializer_list<float> values) { g_fed.insert(g_fed.end(), values); }
+void rand_test_feed(const std::vector<float>& values) { g_fed.insert(g_fed.end(), values.begin(), values.end()); }
+size_t rand_test_pending() { return g_fed.size(); }
