@@ -47,6 +47,20 @@ void image_touched(Image* img);
 // Number of the character-cell text rows/columns of an image.
 int text_rows(const Image* img);
 int text_cols(const Image* img);
+// Colours given to text and drawing: on the 16-colour screens (modes 0 and
+// 12) the values 0 to 15 are palette numbers; everything else is ARGB.
+uint32_t image_map_color(const Image* img, uint32_t color);
+// The image drawing and printing go to / pixel reads come from (raises 258).
+Image* dest_image(const rtl_loc& loc);
+
+// ---- drawing helpers (draw.cpp): clipped to img, translucent colours
+// blended source-over, opaque ones replace; call image_touched afterwards.
+void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
+uint32_t blend_pixel(uint32_t dst, uint32_t src);
+
+// ---- text (text.cpp): print at img's cursor as screen_print does, without
+// the service point (for echoing typed input).
+void print_text(Image* img, std::string_view text, PrintEnd end);
 
 // ---- display (window.cpp)
 // Offer the shown image to the window (copies it; never waits for display).

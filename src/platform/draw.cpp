@@ -1,0 +1,352 @@
+// Drawing on the destination image: lines, boxes, flood fill, image copies.
+//
+// Blending is source-over on non-premultiplied ARGB with every division
+// rounded to nearest, so a pixel comes out the same whichever path computes
+// it. The hot loops work on whole spans: they test a run of pixels for
+// "all opaque" / "all transparent" first and then run a branch-free loop the
+// compiler can vectorise; only mixed runs go pixel by pixel.
+#include "platform/internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define RTL_HOT __attribute__((optimize("O3")))
+#else
+#define RTL_HOT
+#endif
+
+namespace rtl {
+namespace {
+
+constexpr int run = 64;  // pixels tested together for a fast path
+
+// Game coordinates can be anything; keep the integer arithmetic safe.
+int to_pixel(double v) {
+    if (!(v == v)) return 0;
+    v = std::clamp(v, -536870912.0, 536870912.0);
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Four 8-bit lanes, two per word: rb holds red and blue, ag alpha and green.
+// Each lane is x / 255 rounded to nearest for x up to 255 * 255.
+inline uint32_t div255_lanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Solid translucent colour over an opaque pixel.
+struct SolidOver {
+    uint32_t srb, sag, ia;
+    explicit SolidOver(uint32_t s) {
+        uint32_t sa = s >> 24;
+        ia = 255 - sa;
+        srb = (s & 0x00FF00FFu) * sa;
+        sag = (((s >> 8) & 0xFFu) | 0x00FF0000u) * sa;
+    }
+    uint32_t operator()(uint32_t d) const {
+        uint32_t rb = div255_lanes((d & 0x00FF00FFu) * ia + srb);
+        uint32_t ag = div255_lanes(((d >> 8) & 0x00FF00FFu) * ia + sag);
+        return rb | ag << 8;
+    }
+};
+
+RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
+    const SolidOver over(s);
+    for (int start = 0; start < n; start += run) {
+        uint32_t* q = p + start;
+        const int m = std::min(run, n - start);
+        uint32_t all = ~0u, any = 0;
+        for (int i = 0; i < m; ++i) {
+            all &= q[i];
+            any |= q[i];
+        }
+        if ((all >> 24) == 0xFF) {
+            for (int i = 0; i < m; ++i) q[i] = over(q[i]);
+        } else if ((any >> 24) == 0) {
+            std::fill_n(q, m, s);
+        } else {
+            for (int i = 0; i < m; ++i) q[i] = blend_pixel(q[i], s);
+        }
+    }
+}
+
+// Source pixels over destination pixels, per-pixel alpha.
+RTL_HOT void blend_row(uint32_t* d, const uint32_t* s, int n) {
+    for (int start = 0; start < n; start += run) {
+        const int m = std::min(run, n - start);
+        const uint32_t* sq = s + start;
+        uint32_t all = ~0u, any = 0;
+        for (int i = 0; i < m; ++i) {
+            all &= sq[i];
+            any |= sq[i];
+        }
+        if ((any >> 24) == 0) continue;
+        uint32_t* dq = d + start;
+        if ((all >> 24) == 0xFF) {
+            std::memcpy(dq, sq, size_t(m) * 4);
+            continue;
+        }
+        for (int i = 0; i < m; ++i) dq[i] = blend_pixel(dq[i], sq[i]);
+    }
+}
+
+inline void put(Image* img, int x, int y, uint32_t c) {
+    if (x < 0 || y < 0 || x >= img->width || y >= img->height) return;
+    uint32_t& p = img->px[size_t(y) * img->width + x];
+    p = blend_pixel(p, c);
+}
+
+void line(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
+    // Walk the longer axis one pixel a step; the other coordinate is the
+    // exact one rounded (half away from the start), computed per step so a
+    // clipped line has the same pixels as the whole one.
+    bool xmajor = std::abs(int64_t(x2) - x1) >= std::abs(int64_t(y2) - y1);
+    int64_t a1 = xmajor ? x1 : y1, a2 = xmajor ? x2 : y2;
+    int64_t b1 = xmajor ? y1 : x1, b2 = xmajor ? y2 : x2;
+    int64_t da = std::abs(a2 - a1), db = std::abs(b2 - b1);
+    int64_t sa = a2 >= a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
+    int64_t limit = xmajor ? img->width - 1 : img->height - 1;
+    int64_t lo = 0, hi = da;
+    if (sa > 0) {
+        lo = std::max<int64_t>(lo, -a1);
+        hi = std::min<int64_t>(hi, limit - a1);
+    } else {
+        lo = std::max<int64_t>(lo, a1 - limit);
+        hi = std::min<int64_t>(hi, a1);
+    }
+    for (int64_t i = lo; i <= hi; ++i) {
+        int64_t a = a1 + sa * i;
+        int64_t b = b1 + (da == 0 ? 0 : sb * ((2 * i * db + da) / (2 * da)));
+        if (xmajor)
+            put(img, int(a), int(b), c);
+        else
+            put(img, int(b), int(a), c);
+    }
+}
+
+// Stamps of the flood fill: a pixel is done when its stamp is this fill's.
+std::vector<uint32_t> fill_stamp;
+uint32_t fill_generation = 0;
+
+}  // namespace
+
+uint32_t blend_pixel(uint32_t d, uint32_t s) {
+    const uint32_t sa = s >> 24;
+    if (sa == 0) return d;
+    if (sa == 255) return s;
+    const uint32_t da = d >> 24;
+    if (da == 255) return SolidOver(s)(d);
+    if (da == 0) return s;
+    const uint32_t ia = 255 - sa;
+    const uint32_t oa = sa * 255 + da * ia;  // result alpha times 255
+    auto mix = [&](int shift) {
+        uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        return (sc * sa * 255 + dc * da * ia + oa / 2) / oa;
+    };
+    return ((oa + 127) / 255) << 24 | mix(16) << 16 | mix(8) << 8 | mix(0);
+}
+
+void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
+    if ((c >> 24) == 0) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, img->width - 1);
+    y2 = std::min(y2, img->height - 1);
+    if (x1 > x2 || y1 > y2) return;
+    const bool whole = x1 == 0 && y1 == 0 && x2 == img->width - 1 && y2 == img->height - 1;
+    if (whole && (img->uniform || (c >> 24) == 0xFF)) {
+        // The result is one colour: skip the work when nothing changes.
+        uint32_t result = img->uniform ? blend_pixel(img->uniform_color, c) : c;
+        if (img->uniform && result == img->uniform_color) return;
+        std::fill(img->px.begin(), img->px.end(), result);
+        image_touched(img);
+        img->uniform = true;
+        img->uniform_color = result;
+        return;
+    }
+    const int n = x2 - x1 + 1;
+    for (int y = y1; y <= y2; ++y) {
+        uint32_t* row = img->px.data() + size_t(y) * img->width + x1;
+        if ((c >> 24) == 0xFF)
+            std::fill_n(row, n, c);
+        else
+            blend_solid_span(row, n, c);
+    }
+    image_touched(img);
+}
+
+}  // namespace rtl
+
+using namespace rtl;
+
+void draw_line(double x1, double y1, double x2, double y2, uint32_t color, DrawStyle style,
+               rtl_loc loc) {
+    RTL_SERVICE();
+    Image* img = dest_image(loc);
+    if (!img) return;
+    color = image_map_color(img, color);
+    int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
+    if (style == DRAW_FILLED) {
+        fill_rect(img, ax, ay, bx, by, color);
+        return;
+    }
+    if ((color >> 24) == 0) return;
+    if (style == DRAW_BOX) {
+        // Each edge pixel once, so a translucent outline has even corners.
+        if (ax > bx) std::swap(ax, bx);
+        if (ay > by) std::swap(ay, by);
+        fill_rect(img, ax, ay, bx, ay, color);
+        if (by != ay) fill_rect(img, ax, by, bx, by, color);
+        if (by - ay > 1) {
+            fill_rect(img, ax, ay + 1, ax, by - 1, color);
+            if (bx != ax) fill_rect(img, bx, ay + 1, bx, by - 1, color);
+        }
+        return;
+    }
+    line(img, ax, ay, bx, by, color);
+    image_touched(img);
+}
+
+void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) {
+    RTL_SERVICE();
+    Image* img = dest_image(loc);
+    if (!img) return;
+    fill = image_map_color(img, fill);
+    border = image_map_color(img, border);
+    const int w = img->width, h = img->height;
+    const int sx = to_pixel(x), sy = to_pixel(y);
+    if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
+    uint32_t* px = img->px.data();
+    if (px[size_t(sy) * w + sx] == border) return;
+
+    const size_t count = size_t(w) * h;
+    if (fill_stamp.size() < count || ++fill_generation == 0) {
+        fill_stamp.assign(std::max(count, fill_stamp.size()), 0);
+        fill_generation = 1;
+    }
+    uint32_t* stamp = fill_stamp.data();
+    const uint32_t gen = fill_generation;
+    auto open = [&](size_t i) { return stamp[i] != gen && px[i] != border; };
+
+    // Scanline fill with an explicit stack of seeds: no recursion.
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> stack{{sx, sy}};
+    while (!stack.empty()) {
+        Seed s = stack.back();
+        stack.pop_back();
+        size_t row = size_t(s.y) * w;
+        if (!open(row + s.x)) continue;
+        int l = s.x, r = s.x;
+        while (l > 0 && open(row + l - 1)) --l;
+        while (r < w - 1 && open(row + r + 1)) ++r;
+        for (int i = l; i <= r; ++i) {
+            stamp[row + i] = gen;
+            px[row + i] = blend_pixel(px[row + i], fill);
+        }
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            size_t nrow = size_t(ny) * w;
+            bool in_run = false;
+            for (int i = l; i <= r; ++i) {
+                bool o = open(nrow + i);
+                if (o && !in_run) stack.push_back({i, ny});
+                in_run = o;
+            }
+        }
+    }
+    image_touched(img);
+}
+
+namespace {
+
+// The whole of src scaled (nearest pixel) into the box, mirrored on an axis
+// whose first corner lies after the second.
+RTL_HOT void draw_scaled(Image* dst, const Image* src, int x1, int y1, int x2, int y2) {
+    const bool mx = x1 > x2, my = y1 > y2;
+    const int64_t bl = std::min(x1, x2), br = std::max(x1, x2);
+    const int64_t bt = std::min(y1, y2), bb = std::max(y1, y2);
+    const int64_t bw = br - bl + 1, bh = bb - bt + 1;
+    const int cx0 = int(std::max<int64_t>(bl, 0)), cx1 = int(std::min<int64_t>(br, dst->width - 1));
+    const int cy0 = int(std::max<int64_t>(bt, 0)), cy1 = int(std::min<int64_t>(bb, dst->height - 1));
+    if (cx0 > cx1 || cy0 > cy1) return;
+    if (src->uniform) {
+        fill_rect(dst, cx0, cy0, cx1, cy1, src->uniform_color);
+        return;
+    }
+    const int64_t sw = src->width, sh = src->height;
+    const int n = cx1 - cx0 + 1;
+    const bool direct = !mx && bw == sw;
+    std::vector<int> xmap;
+    std::vector<uint32_t> gathered;
+    if (!direct) {
+        xmap.resize(n);
+        for (int i = 0; i < n; ++i) {
+            int64_t k = cx0 + i - bl;
+            int64_t s = (2 * k + 1) * sw / (2 * bw);
+            xmap[i] = int(mx ? sw - 1 - s : s);
+        }
+        gathered.resize(n);
+    }
+    for (int y = cy0; y <= cy1; ++y) {
+        int64_t k = y - bt;
+        int64_t sy = (2 * k + 1) * sh / (2 * bh);
+        if (my) sy = sh - 1 - sy;
+        const uint32_t* srow = src->px.data() + size_t(sy) * sw;
+        const uint32_t* s;
+        if (direct) {
+            s = srow + (cx0 - bl);
+        } else {
+            for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
+            s = gathered.data();
+        }
+        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, s, n);
+    }
+    image_touched(dst);
+}
+
+void draw_image_box(int32_t source, bool whole, double x1, double y1, double x2, double y2,
+                    bool unscaled, const rtl_loc& loc) {
+    Image* dst = dest_image(loc);
+    if (!dst) return;
+    Image* src = image_get(source, loc);
+    if (!src) return;
+    Image copy;
+    if (src == dst) {  // reading what is being written: take a copy first
+        copy = *src;
+        src = &copy;
+    }
+    int ax, ay, bx, by;
+    if (whole) {
+        ax = 0, ay = 0, bx = dst->width - 1, by = dst->height - 1;
+    } else if (unscaled) {
+        ax = to_pixel(x1), ay = to_pixel(y1);
+        bx = ax + src->width - 1, by = ay + src->height - 1;
+    } else {
+        ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
+    }
+    draw_scaled(dst, src, ax, ay, bx, by);
+}
+
+}  // namespace
+
+void draw_image(int32_t source, double x1, double y1, double x2, double y2, rtl_loc loc) {
+    RTL_SERVICE();
+    draw_image_box(source, false, x1, y1, x2, y2, false, loc);
+}
+
+void draw_image(int32_t source, double x, double y, rtl_loc loc) {
+    RTL_SERVICE();
+    draw_image_box(source, false, x, y, 0, 0, true, loc);
+}
+
+void draw_image(int32_t source, rtl_loc loc) {
+    RTL_SERVICE();
+    draw_image_box(source, true, 0, 0, 0, 0, false, loc);
+}
