@@ -74,6 +74,22 @@ void display_set_fullscreen(int method);
 void display_hide_pointer();
 void display_clip_pointer(int left, int top, int right, int bottom);
 void display_warp_pointer(int x, int y);  // shown-image pixels
+// Throws rtl_program_end{0} once the window has been closed (wait points).
+void display_check_closed();
+// Window start-up (first thread): opens the window; then runs its event
+// loop until the window is closed.
+void display_open_window(int& argc, char** argv);
+void display_run_loop();
+// Where a w x h image sits in a win_w x win_h window: scaled as large as
+// fits with its aspect kept, centred, black bars around (top-left origin).
+struct Viewport {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Viewport letterbox(int win_w, int win_h, int img_w, int img_h);
+// Window pixel to image pixel (clamped into the image), and back to the
+// window pixel that maps to the image pixel's centre.
+void window_to_image(const Viewport& v, int img_w, int img_h, int wx, int wy, int& ix, int& iy);
+void image_to_window(const Viewport& v, int img_w, int img_h, int ix, int iy, int& wx, int& wy);
 
 // ---- input (input.cpp)
 // Takes the next key press for a prompt; headless takes the next scripted

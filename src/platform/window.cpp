@@ -1,0 +1,482 @@
+// The window: shows the selected image stretched to the window with its
+// aspect kept (black bars), without smoothing, and turns window events into
+// the layer's input.
+//
+// Two threads meet here. The logic thread publishes copies of the shown
+// image into a mailbox and posts commands (title, icon, pointer); it never
+// waits for the window. The first thread runs the event loop, takes the
+// newest frame from the mailbox, draws it and runs the posted commands.
+#include "platform/internal.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+
+std::atomic<int32_t> g_shown{0};
+std::atomic<bool> g_window{false};  // a window was opened (not headless)
+std::atomic<bool> g_closed{false};  // ... and has been closed since
+
+// ---- logic thread
+uint64_t g_pub_version = 0;
+int32_t g_pub_handle = 0;
+const rtl::Image* g_pub_image = nullptr;
+Clock::time_point g_last_pub{};
+Frame g_staging;
+
+// ---- shared: newest frame, posted commands
+std::mutex g_frame_mu;
+Frame g_mailbox;
+bool g_fresh = false;
+std::mutex g_cmd_mu;
+std::vector<std::function<void()>> g_cmds;
+
+// ---- window thread
+Frame g_front;
+bool g_tex_dirty = false;
+GLuint g_tex = 0;
+int g_tex_w = 0, g_tex_h = 0;
+bool g_npot = false;
+int g_win_w = 640, g_win_h = 480;
+int g_buttons = 0;
+Display* g_xdpy = nullptr;
+Window g_xwin = 0;
+bool g_grab_wanted = false, g_grabbed = false;
+Clock::time_point g_grab_retry{};
+bool g_warp_wanted = false;  // requested before any image was shown
+int g_warp_ix = 0, g_warp_iy = 0;
+bool g_warp_echo = false;    // the motion event our own warp will cause
+int g_warp_wx = 0, g_warp_wy = 0;
+Clock::time_point g_warp_time{};
+bool g_fullscreen = false;
+bool g_loop_done = false;
+
+void post(std::function<void()> f) {
+    if (!g_window || g_closed) return;
+    std::lock_guard lock(g_cmd_mu);
+    g_cmds.push_back(std::move(f));
+}
+
+// Copies the shown image into the mailbox unless it is unchanged.
+void publish_now() {
+    rtl::Image* img = rtl::image_try(g_shown);
+    if (!img) return;
+    if (img == g_pub_image && g_shown == g_pub_handle && img->version == g_pub_version) return;
+    g_staging.w = img->width;
+    g_staging.h = img->height;
+    g_staging.px = img->px;  // reuses the staging buffer's storage
+    {
+        std::lock_guard lock(g_frame_mu);
+        std::swap(g_mailbox, g_staging);
+        g_fresh = true;
+    }
+    g_pub_image = img;
+    g_pub_handle = g_shown;
+    g_pub_version = img->version;
+    g_last_pub = Clock::now();
+}
+
+// ---- window thread helpers
+
+rtl::Viewport current_viewport() {
+    if (g_front.w <= 0 || g_front.h <= 0) return {0, 0, g_win_w, g_win_h};
+    return rtl::letterbox(g_win_w, g_win_h, g_front.w, g_front.h);
+}
+
+void map_to_image(int wx, int wy, int& ix, int& iy) {
+    if (g_front.w <= 0 || g_front.h <= 0) {
+        ix = wx;
+        iy = wy;
+        return;
+    }
+    rtl::window_to_image(current_viewport(), g_front.w, g_front.h, wx, wy, ix, iy);
+}
+
+void warp_to_image_point(int ix, int iy) {
+    int wx, wy;
+    rtl::image_to_window(current_viewport(), g_front.w, g_front.h, ix, iy, wx, wy);
+    g_warp_echo = true;
+    g_warp_wx = wx;
+    g_warp_wy = wy;
+    g_warp_time = Clock::now();
+    glutWarpPointer(wx, wy);
+}
+
+void try_grab() {
+    if (!g_xdpy || !g_xwin) return;
+    int r = XGrabPointer(g_xdpy, g_xwin, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                         GrabModeAsync, GrabModeAsync, g_xwin, None, CurrentTime);
+    g_grabbed = r == GrabSuccess;
+    // Not yet viewable (the window is still being mapped): try again soon.
+    if (!g_grabbed) g_grab_retry = Clock::now() + std::chrono::milliseconds(50);
+    XFlush(g_xdpy);
+}
+
+void on_display() {
+    glViewport(0, 0, g_win_w, g_win_h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (g_front.w > 0 && g_front.h > 0) {
+        glBindTexture(GL_TEXTURE_2D, g_tex);
+        if (g_tex_dirty) {
+            int tw = g_front.w, th = g_front.h;
+            if (!g_npot) {
+                tw = 1;
+                while (tw < g_front.w) tw *= 2;
+                th = 1;
+                while (th < g_front.h) th *= 2;
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            if (tw != g_tex_w || th != g_tex_h) {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tw, th, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+                g_tex_w = tw;
+                g_tex_h = th;
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g_front.w, g_front.h, GL_BGRA, GL_UNSIGNED_BYTE,
+                            g_front.px.data());
+            g_tex_dirty = false;
+        }
+        rtl::Viewport v = current_viewport();
+        glViewport(v.x, g_win_h - v.y - v.h, v.w, v.h);
+        float s = float(g_front.w) / float(g_tex_w), t = float(g_front.h) / float(g_tex_h);
+        glEnable(GL_TEXTURE_2D);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, 0);
+        glTexCoord2f(s, 0);
+        glVertex2f(1, 0);
+        glTexCoord2f(s, t);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, t);
+        glVertex2f(0, 1);
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+    }
+    glutSwapBuffers();
+}
+
+void on_reshape(int w, int h) {
+    g_win_w = std::max(1, w);
+    g_win_h = std::max(1, h);
+    glutPostRedisplay();
+}
+
+void on_motion(int x, int y) {
+    if (g_warp_echo) {
+        bool echo = x == g_warp_wx && y == g_warp_wy;
+        if (echo || Clock::now() - g_warp_time > std::chrono::milliseconds(500)) g_warp_echo = false;
+        if (echo) return;
+    }
+    int ix, iy;
+    map_to_image(x, y, ix, iy);
+    rtl::input_mouse_event(ix, iy, g_buttons);
+}
+
+void on_mouse(int button, int state, int x, int y) {
+    int bit = button == GLUT_LEFT_BUTTON ? 1 : button == GLUT_RIGHT_BUTTON ? 2 : 0;
+    if (!bit) return;  // middle button and wheel: the game has no use for them
+    if (state == GLUT_DOWN)
+        g_buttons |= bit;
+    else
+        g_buttons &= ~bit;
+    int ix, iy;
+    map_to_image(x, y, ix, iy);
+    rtl::input_mouse_event(ix, iy, g_buttons);
+}
+
+void on_key(unsigned char key, int, int) {
+    rtl::input_key_event(key, true);
+    rtl::input_typed_char(key);
+}
+
+void on_key_up(unsigned char key, int, int) {
+    rtl::input_key_event(key, false);
+    // Shift may change between press and release: a letter is one key.
+    if (key >= 'a' && key <= 'z') rtl::input_key_event(key - 32, false);
+    if (key >= 'A' && key <= 'Z') rtl::input_key_event(key + 32, false);
+}
+
+void on_close() { g_loop_done = true; }
+
+// One pass of the window thread: commands, the newest frame, the pointer.
+bool window_pass() {
+    bool busy = false;
+    std::vector<std::function<void()>> cmds;
+    {
+        std::lock_guard lock(g_cmd_mu);
+        cmds.swap(g_cmds);
+    }
+    for (auto& c : cmds) c();
+    busy |= !cmds.empty();
+    bool fresh = false;
+    {
+        std::lock_guard lock(g_frame_mu);
+        if (g_fresh) {
+            std::swap(g_front, g_mailbox);
+            g_fresh = false;
+            fresh = true;
+        }
+    }
+    if (fresh) {
+        g_tex_dirty = true;
+        if (g_warp_wanted) {
+            g_warp_wanted = false;
+            warp_to_image_point(g_warp_ix, g_warp_iy);
+        }
+        glutPostRedisplay();
+        busy = true;
+    }
+    if (g_grab_wanted && !g_grabbed && Clock::now() >= g_grab_retry) try_grab();
+    return busy;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+rtl::Viewport rtl::letterbox(int win_w, int win_h, int img_w, int img_h) {
+    if (win_w <= 0 || win_h <= 0 || img_w <= 0 || img_h <= 0) return {0, 0, std::max(win_w, 0), std::max(win_h, 0)};
+    Viewport v;
+    // Compare the two aspect ratios exactly in integers.
+    if (int64_t(win_w) * img_h <= int64_t(win_h) * img_w) {
+        v.w = win_w;
+        v.h = int((int64_t(img_h) * win_w * 2 + img_w) / (2 * int64_t(img_w)));
+    } else {
+        v.h = win_h;
+        v.w = int((int64_t(img_w) * win_h * 2 + img_h) / (2 * int64_t(img_h)));
+    }
+    v.w = std::clamp(v.w, 1, win_w);
+    v.h = std::clamp(v.h, 1, win_h);
+    v.x = (win_w - v.w) / 2;
+    v.y = (win_h - v.h) / 2;
+    return v;
+}
+
+void rtl::window_to_image(const Viewport& v, int img_w, int img_h, int wx, int wy, int& ix, int& iy) {
+    if (v.w <= 0 || v.h <= 0 || img_w <= 0 || img_h <= 0) {
+        ix = wx;
+        iy = wy;
+        return;
+    }
+    // The window pixel's centre decides which image pixel it shows.
+    double fx = (wx - v.x + 0.5) * img_w / v.w, fy = (wy - v.y + 0.5) * img_h / v.h;
+    ix = std::clamp(int(std::floor(fx)), 0, img_w - 1);
+    iy = std::clamp(int(std::floor(fy)), 0, img_h - 1);
+}
+
+void rtl::image_to_window(const Viewport& v, int img_w, int img_h, int ix, int iy, int& wx, int& wy) {
+    if (v.w <= 0 || v.h <= 0 || img_w <= 0 || img_h <= 0) {
+        wx = ix;
+        wy = iy;
+        return;
+    }
+    wx = v.x + int(std::floor((ix + 0.5) * v.w / img_w));
+    wy = v.y + int(std::floor((iy + 0.5) * v.h / img_h));
+}
+
+// ---------------------------------------------------------------- display
+
+void rtl::display_publish() {
+    if (!g_window) return;
+    display_check_closed();
+    publish_now();
+}
+
+void rtl::display_note_draw() {
+    if (!g_window) return;
+    if (Clock::now() - g_last_pub < std::chrono::microseconds(16667)) return;
+    publish_now();
+}
+
+bool rtl::display_is_window() { return g_window && !g_closed; }
+
+void rtl::display_check_closed() {
+    if (g_window && g_closed) throw rtl_program_end{0};
+}
+
+void rtl::display_set_title(const std::string& title) {
+    post([title] {
+        glutSetWindowTitle(title.c_str());
+        glutSetIconTitle(title.c_str());
+    });
+}
+
+void rtl::display_set_icon(const Image* icon) {
+    if (!icon || icon->width <= 0 || icon->height <= 0) return;
+    // _NET_WM_ICON: width, height, then ARGB pixels, each in a long.
+    auto data = std::make_shared<std::vector<unsigned long>>();
+    data->reserve(2 + icon->px.size());
+    data->push_back(static_cast<unsigned long>(icon->width));
+    data->push_back(static_cast<unsigned long>(icon->height));
+    for (uint32_t p : icon->px) data->push_back(p);
+    post([data] {
+        if (!g_xdpy || !g_xwin) return;
+        Atom prop = XInternAtom(g_xdpy, "_NET_WM_ICON", False);
+        XChangeProperty(g_xdpy, g_xwin, prop, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data->data()), int(data->size()));
+        XFlush(g_xdpy);
+    });
+}
+
+void rtl::display_set_fullscreen(int method) {
+    post([method] {
+        if (method == 1 && !g_fullscreen) {
+            glutFullScreen();
+            g_fullscreen = true;
+        } else if (method == 0 && g_fullscreen) {
+            glutLeaveFullScreen();
+            g_fullscreen = false;
+        }
+    });
+}
+
+void rtl::display_hide_pointer() {
+    post([] { glutSetCursor(GLUT_CURSOR_NONE); });
+}
+
+void rtl::display_clip_pointer(int left, int top, int right, int bottom) {
+    bool release = right <= left || bottom <= top;
+    post([release] {
+        if (release) {
+            g_grab_wanted = false;
+            if (g_grabbed && g_xdpy) {
+                XUngrabPointer(g_xdpy, CurrentTime);
+                XFlush(g_xdpy);
+            }
+            g_grabbed = false;
+        } else {
+            g_grab_wanted = true;
+            if (!g_grabbed) try_grab();
+        }
+    });
+}
+
+void rtl::display_warp_pointer(int x, int y) {
+    post([x, y] {
+        if (g_front.w <= 0) {
+            // Nothing shown yet, so the scaling is unknown: warp with the
+            // first frame.
+            g_warp_wanted = true;
+            g_warp_ix = x;
+            g_warp_iy = y;
+            return;
+        }
+        warp_to_image_point(x, y);
+    });
+}
+
+void rtl::display_open_window(int& argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE);
+    glutInitWindowSize(g_win_w, g_win_h);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutCreateWindow("");
+    GLenum err = glewInit();
+    if (err != GLEW_OK)
+        std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(err)));
+    g_npot = err == GLEW_OK && (GLEW_VERSION_2_0 || GLEW_ARB_texture_non_power_of_two);
+    g_xdpy = glXGetCurrentDisplay();
+    g_xwin = glXGetCurrentDrawable();
+    glGenTextures(1, &g_tex);
+    glBindTexture(GL_TEXTURE_2D, g_tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);  // y grows downwards, as in the image
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glutIgnoreKeyRepeat(1);
+    glutDisplayFunc(on_display);
+    glutReshapeFunc(on_reshape);
+    glutMouseFunc(on_mouse);
+    glutMotionFunc(on_motion);
+    glutPassiveMotionFunc(on_motion);
+    glutKeyboardFunc(on_key);
+    glutKeyboardUpFunc(on_key_up);
+    glutCloseFunc(on_close);
+    g_window = true;
+}
+
+void rtl::display_run_loop() {
+    while (!g_loop_done) {
+        glutMainLoopEvent();
+        if (g_loop_done) break;
+        if (!window_pass()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    g_closed = true;
+}
+
+// ---------------------------------------------------------------- operations
+
+void screen_select(int32_t image, rtl_loc loc) {
+    RTL_SERVICE();
+    if (!rtl::image_get(image, loc)) return;
+    g_shown = image;
+    rtl::display_publish();
+}
+
+int32_t screen_selected() { return g_shown; }
+
+void screen_set_title(std::string_view title, rtl_loc) {
+    RTL_SERVICE();
+    rtl::display_set_title(std::string(title));
+}
+
+void screen_set_icon(int32_t image, rtl_loc loc) {
+    RTL_SERVICE();
+    const rtl::Image* img = rtl::image_get(image, loc);
+    if (!img) return;
+    rtl::display_set_icon(img);
+}
+
+void screen_set_fullscreen(int method, rtl_loc loc) {
+    RTL_SERVICE();
+    if (method != 0 && method != 1) {
+        error_raise(5, loc);
+        return;
+    }
+    rtl::display_set_fullscreen(method);
+}
+
+// ---------------------------------------------------------------- pointer calls
+
+bool ClipCursor(const PointerRect* rect) {
+    RTL_SERVICE();
+    if (!rect)
+        rtl::display_clip_pointer(0, 0, 0, 0);
+    else
+        rtl::display_clip_pointer(rect->Left, rect->Top, rect->Right, rect->Bottom);
+    return true;
+}
+
+bool SetCursorPos(int x, int y) {
+    RTL_SERVICE();
+    rtl::display_warp_pointer(x, y);
+    return true;
+}
