@@ -31,3 +31,23 @@ void input_test_clear();
 
 // The virtual clock, in seconds since rtl_test_init.
 double rtl_test_clock();
+
+// Sounds: whether an audio device is open, and what a handle holds.
+bool sound_test_device();
+struct SoundTestInfo {
+    bool live = false;         // a handle that sound_open gave
+    int source_rate = 0;       // rate and channels of the file
+    int channels = 0;
+    long source_frames = 0;
+    double length = 0;         // seconds
+    double position = 0;       // seconds into the sound on the layer's clock
+    bool looping = false;
+    double volume = 0;
+    int buffer_rate = 0;       // the OpenAL buffer (0 without a device)
+    long buffer_frames = 0;
+    enum AlState { AlNone, AlInitial, AlPlaying, AlPaused, AlStopped };
+    AlState source_state = AlNone;  // the OpenAL source's own state
+    bool source_looping = false;
+    float source_gain = 0;
+};
+SoundTestInfo sound_test_info(int32_t sound);

@@ -1,0 +1,258 @@
+// Sound: whole files decoded into one OpenAL buffer and one source per
+// handle. Each handle also keeps a model of its voice on the layer's clock,
+// which answers sound_is_playing; so the game behaves the same with a sound
+// card, with OpenAL's silent backends, with no audio device at all and on the
+// virtual clock.
+#include "platform/internal.h"
+#include "platform/sound_decode.h"
+#include "platform/testing.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace rtl {
+
+namespace {
+
+enum class VoiceState { Stopped, Playing, Paused };
+
+struct Voice {
+    ALuint buffer = 0, source = 0;  // 0 when there is no audio device
+    int source_rate = 0, channels = 0;
+    long source_frames = 0;
+    int buffer_rate = 0;
+    long buffer_frames = 0;
+    double length = 0;  // seconds
+    VoiceState state = VoiceState::Stopped;
+    bool looping = false;
+    double started_at = 0;  // clock time at which position 0 played
+    double paused_at = 0;   // position while paused
+    double volume = 1;
+};
+
+struct Audio {
+    bool started = false;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    int output_rate = 0;
+    std::vector<Voice> voices;  // handle h is voices[h - 1]
+};
+
+Audio& audio() {
+    static Audio a;
+    return a;
+}
+
+Voice* voice(int32_t handle) {
+    auto& v = audio().voices;
+    if (handle < 1 || size_t(handle) > v.size()) return nullptr;
+    return &v[size_t(handle) - 1];
+}
+
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[1 << 16];
+    size_t k;
+    while ((k = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + k);
+    bool ok = !std::ferror(f);  // a folder opens but cannot be read
+    std::fclose(f);
+    return ok;
+}
+
+// Position in seconds; a sound that has played to its end is stopped here.
+double position(Voice& v) {
+    if (v.state == VoiceState::Paused) return v.paused_at;
+    if (v.state != VoiceState::Playing) return 0;
+    double t = std::max(0.0, now() - v.started_at);
+    if (v.looping) return v.length > 0 ? std::fmod(t, v.length) : 0;
+    if (t >= v.length) {
+        v.state = VoiceState::Stopped;
+        return 0;
+    }
+    return t;
+}
+
+void start(Voice& v, bool looping) {
+    position(v);
+    if (v.state == VoiceState::Paused) {
+        v.started_at = now() - v.paused_at;
+    } else {
+        v.started_at = now();
+        if (v.source) alSourceRewind(v.source);
+    }
+    v.state = VoiceState::Playing;
+    v.looping = looping;
+    if (v.source) {
+        alSourcei(v.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+        alSourcePlay(v.source);
+    }
+}
+
+}  // namespace
+
+void sound_startup() {
+    Audio& a = audio();
+    if (a.started) return;
+    a.started = true;
+    a.device = alcOpenDevice(nullptr);
+    if (a.device) a.context = alcCreateContext(a.device, nullptr);
+    if (!a.context || !alcMakeContextCurrent(a.context)) {
+        if (a.context) alcDestroyContext(a.context);
+        if (a.device) alcCloseDevice(a.device);
+        a.context = nullptr;
+        a.device = nullptr;
+        static bool told = false;  // once per run, however often audio is restarted
+        if (!told) std::fprintf(stderr, "No audio device: running without sound.\n");
+        told = true;
+        return;
+    }
+    ALCint rate = 0;
+    alcGetIntegerv(a.device, ALC_FREQUENCY, 1, &rate);
+    a.output_rate = rate > 0 ? rate : 44100;
+}
+
+void sound_shutdown() {
+    Audio& a = audio();
+    for (Voice& v : a.voices) {
+        if (v.source) {
+            alSourceStop(v.source);
+            alDeleteSources(1, &v.source);
+        }
+        if (v.buffer) alDeleteBuffers(1, &v.buffer);
+    }
+    a.voices.clear();
+    if (a.context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(a.context);
+    }
+    if (a.device) alcCloseDevice(a.device);
+    a.context = nullptr;
+    a.device = nullptr;
+    a.started = false;
+}
+
+}  // namespace rtl
+
+using namespace rtl;
+
+int32_t sound_open(std::string_view file_name) {
+    RTL_SERVICE();
+    Audio& a = audio();
+    if (!a.started) sound_startup();
+    std::vector<uint8_t> bytes;
+    DecodedSound s;
+    if (!read_whole_file(host_path(file_name), bytes) || !decode_sound(bytes, s)) return 0;
+    bytes = {};
+
+    Voice v;
+    v.source_rate = s.rate;
+    v.channels = s.channels;
+    v.source_frames = s.frames();
+    v.length = double(s.frames()) / s.rate;
+    if (a.context) {
+        std::vector<int16_t> pcm = resample(s, a.output_rate);
+        s.samples = {};
+        alGetError();
+        alGenBuffers(1, &v.buffer);
+        alBufferData(v.buffer, s.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                     ALsizei(pcm.size() * sizeof(int16_t)), a.output_rate);
+        alGenSources(1, &v.source);
+        if (alGetError() == AL_NO_ERROR) alSourcei(v.source, AL_BUFFER, ALint(v.buffer));
+        if (alGetError() != AL_NO_ERROR) {
+            // Out of sources or memory: this sound is kept, silent.
+            if (v.source) alDeleteSources(1, &v.source);
+            if (v.buffer) alDeleteBuffers(1, &v.buffer);
+            alGetError();
+            v.source = v.buffer = 0;
+        } else {
+            v.buffer_rate = a.output_rate;
+            v.buffer_frames = long(pcm.size() / size_t(s.channels));
+        }
+    }
+    a.voices.push_back(v);
+    return int32_t(a.voices.size());
+}
+
+void sound_play(int32_t sound) {
+    RTL_SERVICE();
+    if (Voice* v = voice(sound)) start(*v, false);
+}
+
+void sound_loop(int32_t sound) {
+    RTL_SERVICE();
+    if (Voice* v = voice(sound)) start(*v, true);
+}
+
+void sound_pause(int32_t sound) {
+    RTL_SERVICE();
+    Voice* v = voice(sound);
+    if (!v) return;
+    double p = position(*v);
+    if (v->state != VoiceState::Playing) return;
+    v->paused_at = p;
+    v->state = VoiceState::Paused;
+    if (v->source) alSourcePause(v->source);
+}
+
+void sound_stop(int32_t sound) {
+    RTL_SERVICE();
+    Voice* v = voice(sound);
+    if (!v) return;
+    v->state = VoiceState::Stopped;
+    if (v->source) alSourceStop(v->source);
+}
+
+void sound_volume(int32_t sound, double volume) {
+    RTL_SERVICE();
+    Voice* v = voice(sound);
+    if (!v) return;
+    v->volume = volume > 1 ? 1 : volume >= 0 ? volume : 0;  // NaN reads as silence
+    if (v->source) alSourcef(v->source, AL_GAIN, float(v->volume));
+}
+
+bool sound_is_playing(int32_t sound) {
+    RTL_SERVICE();
+    Voice* v = voice(sound);
+    if (!v) return false;
+    position(*v);
+    return v->state == VoiceState::Playing;
+}
+
+// ---------------------------------------------------------------- test seam
+
+bool sound_test_device() { return audio().context != nullptr; }
+
+SoundTestInfo sound_test_info(int32_t sound) {
+    SoundTestInfo info;
+    Voice* v = voice(sound);
+    if (!v) return info;
+    info.live = true;
+    info.source_rate = v->source_rate;
+    info.channels = v->channels;
+    info.source_frames = v->source_frames;
+    info.length = v->length;
+    info.position = position(*v);
+    info.looping = v->looping;
+    info.volume = v->volume;
+    info.buffer_rate = v->buffer_rate;
+    info.buffer_frames = v->buffer_frames;
+    if (v->source) {
+        ALint state = 0, looping = 0;
+        ALfloat gain = 0;
+        alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+        alGetSourcei(v->source, AL_LOOPING, &looping);
+        alGetSourcef(v->source, AL_GAIN, &gain);
+        info.source_state = state == AL_PLAYING  ? SoundTestInfo::AlPlaying
+                            : state == AL_PAUSED ? SoundTestInfo::AlPaused
+                            : state == AL_STOPPED ? SoundTestInfo::AlStopped
+                                                 : SoundTestInfo::AlInitial;
+        info.source_looping = looping == AL_TRUE;
+        info.source_gain = gain;
+    }
+    return info;
+}

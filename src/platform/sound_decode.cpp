@@ -1,0 +1,245 @@
+// WAV parsing, MP3 decoding through libmpg123 and rate conversion through
+// the Speex resampler. Sounds are loaded whole, so everything works on
+// memory buffers.
+#include "platform/sound_decode.h"
+
+#include <mpg123.h>
+#include <speex/speex_resampler.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace rtl {
+
+namespace {
+
+constexpr int kResampleQuality = SPEEX_RESAMPLER_QUALITY_DEFAULT;
+
+uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+bool is_mp3_frame_header(const uint8_t* p) {
+    if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) return false;
+    int version = (p[1] >> 3) & 3, layer = (p[1] >> 1) & 3;
+    int bitrate = p[2] >> 4, rate = (p[2] >> 2) & 3;
+    return version != 1 && layer == 1 && bitrate != 15 && rate != 3;
+}
+
+}  // namespace
+
+SoundFormat sound_format_of(const std::vector<uint8_t>& b) {
+    if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+        std::memcmp(b.data() + 8, "WAVE", 4) == 0)
+        return SoundFormat::Wav;
+    if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) return SoundFormat::Mp3;
+    if (b.size() >= 4 && is_mp3_frame_header(b.data())) return SoundFormat::Mp3;
+    return SoundFormat::None;
+}
+
+bool decode_wav(const std::vector<uint8_t>& b, DecodedSound& out) {
+    if (b.size() < 12) return false;
+    const size_t n = b.size();
+    int tag = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    bool have_fmt = false;
+    const uint8_t* data = nullptr;
+    size_t data_size = 0;
+    for (size_t pos = 12; pos + 8 <= n;) {
+        const uint8_t* chunk = b.data() + pos;
+        uint64_t size = le32(chunk + 4);
+        if (pos + 8 + size > n) return false;  // cut short
+        const uint8_t* body = chunk + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            tag = le16(body);
+            channels = le16(body + 2);
+            rate = le32(body + 4);
+            bits = le16(body + 14);
+            // Extensible header: the real format is the sub-format's first word.
+            if (tag == 0xFFFE && size >= 26) tag = le16(body + 24);
+            have_fmt = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0 && !data) {
+            data = body;
+            data_size = size_t(size);
+        }
+        pos += 8 + size + (size & 1);
+    }
+    if (!have_fmt || !data) return false;
+    if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return false;
+    if (rate == 0 || rate > 1000000) return false;
+    const size_t frame_bytes = size_t(channels) * size_t(bits / 8);
+    const size_t frames = data_size / frame_bytes;
+    out.rate = int(rate);
+    out.channels = channels;
+    out.samples.resize(frames * size_t(channels));
+    if (bits == 8) {
+        for (size_t i = 0; i < out.samples.size(); ++i)
+            out.samples[i] = int16_t((int(data[i]) - 128) * 256);
+    } else {
+        for (size_t i = 0; i < out.samples.size(); ++i)
+            out.samples[i] = int16_t(le16(data + 2 * i));
+    }
+    return true;
+}
+
+namespace {
+
+struct MemoryReader {
+    const std::vector<uint8_t>* bytes;
+    size_t pos = 0;
+};
+
+mpg123_ssize_t mem_read(void* handle, void* buf, size_t count) {
+    auto* r = static_cast<MemoryReader*>(handle);
+    size_t left = r->bytes->size() - r->pos;
+    size_t k = std::min(count, left);
+    std::memcpy(buf, r->bytes->data() + r->pos, k);
+    r->pos += k;
+    return mpg123_ssize_t(k);
+}
+
+off_t mem_seek(void* handle, off_t offset, int whence) {
+    auto* r = static_cast<MemoryReader*>(handle);
+    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? off_t(r->pos) : off_t(r->bytes->size());
+    off_t to = base + offset;
+    if (to < 0 || to > off_t(r->bytes->size())) return -1;
+    r->pos = size_t(to);
+    return to;
+}
+
+void mpg123_init_once() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+}  // namespace
+
+bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
+    mpg123_init_once();
+    int err = 0;
+    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    if (!mh) return false;
+    // Quiet: a damaged file must not print anything.
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(mh);
+    const long* rates = nullptr;
+    size_t nrates = 0;
+    mpg123_rates(&rates, &nrates);
+    for (size_t i = 0; i < nrates; ++i)
+        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    MemoryReader reader{&bytes};
+    bool ok = mpg123_replace_reader_handle(mh, mem_read, mem_seek, nullptr) == MPG123_OK &&
+              mpg123_open_handle(mh, &reader) == MPG123_OK;
+    out = DecodedSound{};
+    if (ok) {
+        std::vector<unsigned char> buf(1 << 16);
+        for (;;) {
+            size_t done = 0;
+            int r = mpg123_read(mh, buf.data(), buf.size(), &done);
+            if (r == MPG123_NEW_FORMAT) {
+                long rate = 0;
+                int channels = 0, enc = 0;
+                mpg123_getformat(mh, &rate, &channels, &enc);
+                // A stream that changes its format midway keeps the first part.
+                if (out.channels && (rate != out.rate || channels != out.channels)) break;
+                out.rate = int(rate);
+                out.channels = channels;
+                continue;
+            }
+            if (done && out.channels) {
+                size_t k = done / sizeof(int16_t);
+                size_t old = out.samples.size();
+                out.samples.resize(old + k);
+                std::memcpy(out.samples.data() + old, buf.data(), k * sizeof(int16_t));
+            }
+            if (r != MPG123_OK) break;  // MPG123_DONE, or an error after the good part
+        }
+        mpg123_close(mh);
+    }
+    mpg123_delete(mh);
+    // Keep whole frames only.
+    if (out.channels) out.samples.resize(out.samples.size() / size_t(out.channels) * size_t(out.channels));
+    return ok && out.channels && out.rate > 0 && !out.samples.empty();
+}
+
+bool decode_sound(const std::vector<uint8_t>& bytes, DecodedSound& out) {
+    switch (sound_format_of(bytes)) {
+        case SoundFormat::Wav: return decode_wav(bytes, out);
+        case SoundFormat::Mp3: return decode_mp3(bytes, out);
+        case SoundFormat::None: break;
+    }
+    return false;
+}
+
+namespace {
+
+// One stretch of the conversion: input frames [from, to) into output frames
+// starting at to_frame. The stretch is fed with the input around it, so its
+// output matches a single pass over the whole sound.
+void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint64_t to,
+                      uint64_t step_in, uint64_t step_out, uint64_t want, std::vector<int16_t>& out) {
+    const uint64_t ch = uint64_t(in.channels), n = uint64_t(in.frames());
+    int err = 0;
+    SpeexResamplerState* st = speex_resampler_init(spx_uint32_t(ch), spx_uint32_t(in.rate),
+                                                   spx_uint32_t(out_rate), kResampleQuality, &err);
+    if (!st) return;
+    speex_resampler_skip_zeros(st);
+    const uint64_t latency = uint64_t(speex_resampler_get_input_latency(st));
+    // History before the stretch, a whole number of steps so the phase agrees.
+    const uint64_t history = std::min(from, (latency + step_in - 1) / step_in * step_in);
+    const uint64_t feed_from = from - history;
+    const uint64_t feed_to = std::min(n, to + latency + step_in);
+    const uint64_t skip = history / step_in * step_out;
+    const uint64_t out_from = from / step_in * step_out;
+    const uint64_t out_to = to == n ? want : to / step_in * step_out;
+
+    std::vector<int16_t> tmp(size_t((skip + (out_to - out_from) + 64) * ch));
+    uint64_t made = 0;
+    auto run = [&](const int16_t* src, uint64_t frames) {
+        while (frames > 0 && made < tmp.size() / ch) {
+            spx_uint32_t in_len = spx_uint32_t(std::min<uint64_t>(frames, 1 << 20));
+            spx_uint32_t out_len = spx_uint32_t(std::min<uint64_t>(tmp.size() / ch - made, 1u << 30));
+            speex_resampler_process_interleaved_int(st, src, &in_len, tmp.data() + made * ch, &out_len);
+            made += out_len;
+            src += uint64_t(in_len) * ch;
+            frames -= in_len;
+            if (in_len == 0 && out_len == 0) break;
+        }
+    };
+    run(in.samples.data() + feed_from * ch, feed_to - feed_from);
+    std::vector<int16_t> silence(size_t((latency + 1) * ch), 0);
+    run(silence.data(), latency + 1);  // flush the filter's tail at the end of the sound
+    speex_resampler_destroy(st);
+    for (uint64_t f = out_from; f < out_to && skip + (f - out_from) < made; ++f)
+        for (uint64_t c = 0; c < ch; ++c) out[size_t(f * ch + c)] = tmp[size_t((skip + f - out_from) * ch + c)];
+}
+
+}  // namespace
+
+std::vector<int16_t> resample(const DecodedSound& in, int out_rate, int threads) {
+    if (in.channels == 0 || in.rate == out_rate || out_rate <= 0 || in.rate <= 0) return in.samples;
+    const uint64_t n = uint64_t(in.frames());
+    const uint64_t g = std::gcd(uint64_t(in.rate), uint64_t(out_rate));
+    const uint64_t step_in = uint64_t(in.rate) / g, step_out = uint64_t(out_rate) / g;
+    const uint64_t want = (n * step_out + step_in / 2) / step_in;
+    std::vector<int16_t> out(size_t(want * uint64_t(in.channels)), 0);
+    // A long tune is converted in stretches on several threads: it is loaded
+    // while the loading screen shows, and one pass would hold it up visibly.
+    if (threads <= 0) threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const uint64_t min_stretch = uint64_t(in.rate);  // not worth a thread below a second
+    uint64_t parts = std::clamp<uint64_t>(n / min_stretch, 1, uint64_t(threads));
+    uint64_t block = ((n + parts - 1) / parts + step_in - 1) / step_in * step_in;
+    if (block == 0) block = step_in;
+    std::vector<std::thread> workers;
+    for (uint64_t from = block; from < n; from += block)
+        workers.emplace_back(resample_stretch, std::cref(in), out_rate, from, std::min(n, from + block), step_in,
+                             step_out, want, std::ref(out));
+    resample_stretch(in, out_rate, 0, std::min(n, block), step_in, step_out, want, out);
+    for (auto& w : workers) w.join();
+    return out;
+}
+
+}  // namespace rtl

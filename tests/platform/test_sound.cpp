@@ -1,0 +1,354 @@
+// Sound: loading WAV and MP3 by content, one voice per handle on the layer's
+// clock, and OpenAL driven to match. Runs on OpenAL Soft's null backend
+// (chosen through its own configuration file below), so no sound card is needed.
+#include "platform/internal.h"
+#include "platform/sound_decode.h"
+#include "platform/testing.h"
+
+#include "sound_files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using namespace sound_files;
+
+namespace {
+
+// Set before anything opens OpenAL: it reads its configuration once. A child
+// run of this program asks for a backend that does not exist, to see the
+// layer without any audio device.
+const bool g_openal_configured = [] {
+    fs::path conf = fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()) + ".conf");
+    const bool no_device = std::getenv("BW2_SOUND_NO_DEVICE") != nullptr;
+    std::ofstream(conf) << "[general]\ndrivers=" << (no_device ? "no-such-backend" : "null") << "\n";
+    unsetenv("ALSOFT_DRIVERS");  // it would override the file
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    return true;
+}();
+
+class SoundTest : public ::testing::Test {
+protected:
+    static inline fs::path dir;
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()));
+        fs::create_directories(dir / "Sounds");
+        write_file((dir / "Sounds" / "One.wav").string(), wav_bytes(8000, 1, 16, 8000));  // 1 s
+    }
+    static void TearDownTestSuite() {
+        rtl::sound_shutdown();
+        fs::remove_all(dir);
+    }
+    void SetUp() override {
+        rtl_test_init(dir.string());
+        rtl::sound_startup();
+    }
+    static std::string file(const std::string& name, const std::string& bytes) {
+        std::string p = (dir / name).string();
+        write_file(p, bytes);
+        return p;
+    }
+    static int32_t one_second() { return sound_open("Sounds\\One.wav"); }
+    static void wait(double s) { rtl::advance_virtual(s); }
+    static double pos(int32_t h) { return sound_test_info(h).position; }
+};
+
+TEST_F(SoundTest, NullBackendIsOpen) {
+    ASSERT_TRUE(g_openal_configured);
+    EXPECT_TRUE(sound_test_device());
+}
+
+// ---------------------------------------------------------------- decoding
+
+TEST_F(SoundTest, WavSampleValuesAreConverted) {
+    // 8-bit data is unsigned around 128; 16-bit is little-endian signed.
+    std::string b = wav_bytes(8000, 2, 8, 2);
+    b.replace(b.size() - 4, 4, std::string("\x00\x80\xFF\x7F", 4));
+    rtl::DecodedSound s;
+    ASSERT_TRUE(rtl::decode_wav(std::vector<uint8_t>(b.begin(), b.end()), s));
+    EXPECT_EQ(s.samples, (std::vector<int16_t>{-32768, 0, 32512, -256}));
+
+    b = wav_bytes(8000, 1, 16, 2);
+    b.replace(b.size() - 4, 4, std::string("\x01\x80\xFF\x7F", 4));
+    ASSERT_TRUE(rtl::decode_wav(std::vector<uint8_t>(b.begin(), b.end()), s));
+    EXPECT_EQ(s.samples, (std::vector<int16_t>{-32767, 32767}));
+}
+
+TEST_F(SoundTest, OpensWavOfEveryPcmLayout) {
+    struct Case { int rate, channels, bits; long frames; };
+    const int out = sound_test_info(one_second()).buffer_rate;
+    ASSERT_GT(out, 0);
+    for (Case c : {Case{11025, 1, 8, 5000}, Case{22050, 1, 16, 22050}, Case{44100, 2, 16, 4410},
+                   Case{8000, 2, 8, 12345}, Case{48000, 2, 16, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
+        int32_t h = sound_open(file("layout.wav", wav_bytes(c.rate, c.channels, c.bits, c.frames)));
+        ASSERT_GT(h, 0);
+        SoundTestInfo i = sound_test_info(h);
+        EXPECT_EQ(i.source_rate, c.rate);
+        EXPECT_EQ(i.channels, c.channels);
+        EXPECT_EQ(i.source_frames, c.frames);
+        EXPECT_DOUBLE_EQ(i.length, double(c.frames) / c.rate);
+        EXPECT_EQ(i.buffer_rate, out);
+        EXPECT_EQ(i.buffer_frames, std::lround(double(c.frames) * out / c.rate));
+    }
+}
+
+TEST_F(SoundTest, Mp3DecodesToItsLengthAndRate) {
+    struct Case { int rate, channels; long frames; };
+    for (Case c : {Case{44100, 2, 44100}, Case{22050, 1, 11025}, Case{48000, 2, 30000}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch");
+        std::string mp3 = mp3_bytes(c.rate, c.channels, c.frames);
+        ASSERT_FALSE(mp3.empty()) << "LAME not available";
+        int32_t h = sound_open(file("tune.mp3", mp3));
+        ASSERT_GT(h, 0);
+        SoundTestInfo i = sound_test_info(h);
+        EXPECT_EQ(i.source_rate, c.rate);
+        EXPECT_EQ(i.channels, c.channels);
+        // The encoder's info frame lets the decoder drop its padding.
+        EXPECT_NEAR(double(i.source_frames), double(c.frames), 2);
+
+        rtl::DecodedSound s;
+        ASSERT_TRUE(rtl::decode_mp3(std::vector<uint8_t>(mp3.begin(), mp3.end()), s));
+        double energy = 0;
+        for (int16_t v : s.samples) energy += double(v) * v;
+        EXPECT_GT(energy / double(s.samples.size()), 1e6) << "decoded to silence";
+    }
+}
+
+TEST_F(SoundTest, FormatComesFromContentNotName) {
+    std::string mp3 = mp3_bytes(44100, 1, 4410);
+    int32_t a = sound_open(file("really_mp3.wav", mp3));
+    int32_t b = sound_open(file("really_wav.mp3", wav_bytes(8000, 1, 16, 800)));
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(sound_test_info(a).source_rate, 44100);
+    EXPECT_EQ(sound_test_info(b).source_rate, 8000);
+}
+
+TEST_F(SoundTest, UnreadableFilesGiveZero) {
+    std::string wav = wav_bytes(8000, 1, 16, 800);
+    std::string mp3 = mp3_bytes(44100, 2, 4410);
+    const std::pair<const char*, std::string> cases[] = {
+        {"data cut short", wav.substr(0, wav.size() - 100)},
+        {"cut in the header", wav.substr(0, 30)},
+        {"data size beyond the file", wav_bytes(8000, 1, 16, 800, 1 << 20)},
+        {"24-bit samples", wav_bytes(8000, 1, 24, 100)},
+        {"not PCM", wav_bytes(8000, 1, 16, 100, -1, 3)},
+        {"text", "This is not a sound at all.\r\n"},
+        {"empty", ""},
+        {"only an MP3 frame header", mp3.substr(0, 4)},
+        {"RIFF but not WAVE", std::string("RIFF\x04\0\0\0AVI LIST", 16)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(sound_open(file("bad.wav", bytes)), 0);
+    }
+    EXPECT_EQ(sound_open("Sounds\\Missing.wav"), 0);
+    EXPECT_EQ(sound_open(dir.string()), 0);  // a folder
+}
+
+TEST_F(SoundTest, SegmentedResampleMatchesOnePass) {
+    rtl::DecodedSound s;
+    s.rate = 44100;
+    s.channels = 2;
+    s.samples = tone(44100, 2, 5 * 44100 + 77, 1234);
+    for (int rate : {48000, 22050, 32000}) {
+        SCOPED_TRACE(rate);
+        std::vector<int16_t> one = rtl::resample(s, rate, 1), many = rtl::resample(s, rate, 4);
+        ASSERT_EQ(one.size(), many.size());
+        EXPECT_EQ(long(one.size() / 2), std::lround((5 * 44100 + 77) * double(rate) / 44100));
+        int worst = 0;
+        for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::abs(one[i] - many[i]));
+        EXPECT_LE(worst, 2);
+    }
+}
+
+// ---------------------------------------------------------------- handles
+
+TEST_F(SoundTest, HandlesCountUpFromOne) {
+    int32_t a = one_second(), b = one_second();
+    EXPECT_GE(a, 1);
+    EXPECT_EQ(b, a + 1);
+    sound_play(a);
+    EXPECT_TRUE(sound_is_playing(a));
+    EXPECT_FALSE(sound_is_playing(b)) << "each handle is its own voice";
+}
+
+TEST_F(SoundTest, HandleZeroAndUnknownHandlesDoNothing) {
+    int32_t live = one_second();
+    for (int32_t h : {0, -1, live + 1000}) {
+        SCOPED_TRACE(h);
+        sound_play(h);
+        sound_loop(h);
+        sound_volume(h, 0.5);
+        sound_pause(h);
+        sound_stop(h);
+        EXPECT_FALSE(sound_is_playing(h));
+        EXPECT_FALSE(sound_test_info(h).live);
+    }
+    EXPECT_FALSE(sound_is_playing(live));
+    EXPECT_DOUBLE_EQ(sound_test_info(live).volume, 1.0);
+}
+
+// ---------------------------------------------------------------- playing
+
+TEST_F(SoundTest, PlaysOnceToTheEnd) {
+    int32_t h = one_second();
+    EXPECT_FALSE(sound_is_playing(h));
+    sound_play(h);
+    EXPECT_TRUE(sound_is_playing(h));
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPlaying);
+    EXPECT_FALSE(sound_test_info(h).source_looping);
+    wait(0.6);
+    EXPECT_NEAR(pos(h), 0.6, 1e-9);
+    EXPECT_TRUE(sound_is_playing(h));
+    wait(0.5);
+    EXPECT_FALSE(sound_is_playing(h));
+    EXPECT_EQ(pos(h), 0);
+}
+
+TEST_F(SoundTest, PlayWhilePlayingRestartsFromTheBeginning) {
+    int32_t h = one_second();
+    sound_play(h);
+    wait(0.7);
+    sound_play(h);
+    EXPECT_EQ(pos(h), 0);
+    wait(0.9);
+    EXPECT_TRUE(sound_is_playing(h)) << "would have ended 0.3 s after the first start";
+    wait(0.2);
+    EXPECT_FALSE(sound_is_playing(h));
+}
+
+TEST_F(SoundTest, PauseThenPlayResumesWherePaused) {
+    int32_t h = one_second();
+    sound_play(h);
+    wait(0.3);
+    sound_pause(h);
+    EXPECT_FALSE(sound_is_playing(h));
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPaused);
+    wait(5);
+    EXPECT_NEAR(pos(h), 0.3, 1e-9);
+    sound_pause(h);  // pausing again keeps the place
+    EXPECT_NEAR(pos(h), 0.3, 1e-9);
+    sound_play(h);
+    EXPECT_TRUE(sound_is_playing(h));
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPlaying);
+    EXPECT_NEAR(pos(h), 0.3, 1e-9);
+    wait(0.65);
+    EXPECT_TRUE(sound_is_playing(h));
+    wait(0.1);
+    EXPECT_FALSE(sound_is_playing(h));
+}
+
+TEST_F(SoundTest, PauseOnlyPausesAPlayingSound) {
+    int32_t h = one_second();
+    sound_pause(h);  // never started
+    sound_play(h);
+    EXPECT_EQ(pos(h), 0);
+    wait(2);  // ended on its own
+    sound_pause(h);
+    sound_play(h);
+    EXPECT_EQ(pos(h), 0) << "an ended sound starts again from the beginning";
+    wait(0.4);
+    sound_stop(h);
+    sound_pause(h);
+    sound_play(h);
+    EXPECT_EQ(pos(h), 0) << "a stopped sound starts again from the beginning";
+}
+
+TEST_F(SoundTest, LoopRepeatsUntilStopped) {
+    int32_t h = one_second();
+    sound_loop(h);
+    EXPECT_TRUE(sound_test_info(h).source_looping);
+    wait(2.25);
+    EXPECT_TRUE(sound_is_playing(h));
+    EXPECT_NEAR(pos(h), 0.25, 1e-9);
+    sound_loop(h);  // looping again restarts it
+    EXPECT_EQ(pos(h), 0);
+    wait(0.5);
+    sound_pause(h);
+    wait(3);
+    sound_loop(h);  // resumes, still repeating
+    EXPECT_NEAR(pos(h), 0.5, 1e-9);
+    wait(10.1);
+    EXPECT_TRUE(sound_is_playing(h));
+    sound_stop(h);
+    EXPECT_FALSE(sound_is_playing(h));
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlStopped);
+    sound_play(h);  // once, from the start
+    EXPECT_FALSE(sound_test_info(h).source_looping);
+    wait(1.01);
+    EXPECT_FALSE(sound_is_playing(h));
+}
+
+TEST_F(SoundTest, VolumeIsKeptInRange) {
+    int32_t h = one_second();
+    const std::pair<double, double> cases[] = {{0.7, 0.7}, {0, 0}, {1, 1}, {1.5, 1}, {-0.25, 0}, {NAN, 0}};
+    for (auto [given, kept] : cases) {
+        SCOPED_TRACE(given);
+        sound_volume(h, given);
+        EXPECT_DOUBLE_EQ(sound_test_info(h).volume, kept);
+        EXPECT_FLOAT_EQ(sound_test_info(h).source_gain, float(kept));
+    }
+    sound_volume(h, 0.6);
+    sound_play(h);
+    sound_stop(h);
+    EXPECT_FLOAT_EQ(sound_test_info(h).source_gain, 0.6f) << "playing keeps the volume";
+}
+
+// ---------------------------------------------------------------- no audio device
+
+// Runs only in the child started below, with no OpenAL backend at all.
+TEST_F(SoundTest, WithoutDeviceChild) {
+    if (!std::getenv("BW2_SOUND_NO_DEVICE")) GTEST_SKIP() << "run by WithoutDeviceEverythingStillWorks";
+    ASSERT_FALSE(sound_test_device());
+    int32_t h = one_second();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(sound_test_info(h).buffer_rate, 0);
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlNone);
+    sound_play(h);
+    wait(0.4);
+    sound_pause(h);
+    wait(1);
+    sound_play(h);
+    EXPECT_NEAR(pos(h), 0.4, 1e-9);
+    wait(0.59);
+    EXPECT_TRUE(sound_is_playing(h));
+    wait(0.02);
+    EXPECT_FALSE(sound_is_playing(h));
+    sound_loop(h);
+    sound_volume(h, 0.3);
+    wait(3.5);
+    EXPECT_TRUE(sound_is_playing(h));
+    EXPECT_EQ(sound_open("Sounds\\Missing.wav"), 0);
+    rtl::sound_shutdown();
+    rtl::sound_startup();  // a second start-up says nothing new
+}
+
+TEST_F(SoundTest, WithoutDeviceEverythingStillWorks) {
+    if (std::getenv("BW2_SOUND_NO_DEVICE")) GTEST_SKIP();
+    fs::path err = dir / "child_stderr.txt";
+    std::string cmd = "BW2_SOUND_NO_DEVICE=1 /proc/" + std::to_string(getpid()) +
+                      "/exe --gtest_filter=SoundTest.WithoutDeviceChild > /dev/null 2> " + err.string();
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    const std::string s = text.str(), note = "No audio device";
+    size_t first = s.find(note);
+    EXPECT_NE(first, std::string::npos) << s;
+    EXPECT_EQ(s.find(note, first + 1), std::string::npos) << "said more than once:\n" << s;
+}
+
+}  // namespace
