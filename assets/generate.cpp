@@ -76,13 +76,35 @@ static Image zoomed(const Image& img) {
     return out;
 }
 
+static const Image* find(const std::string& name) {
+    for (const auto& p : pictures())
+        if (fs::path(p.path).stem().string() == name) return &p.img;
+    return nullptr;
+}
+
+// A boss with its parts stacked in the order the game draws them.
+static Image assembled(std::initializer_list<const char*> names) {
+    Image out;
+    for (const char* n : names) {
+        const Image* img = find(n);
+        if (!img) return blank(1, 1);
+        if (out.w == 0) out = blank(img->w, img->h);
+        blit(out, *img, 0, 0);
+    }
+    return out;
+}
+
 static Image contact_sheet() {
     const int width = 1800, pad = 10, label = 10;
     std::vector<std::pair<int, int>> pos;
     std::vector<Image> shown;
     std::vector<std::string> names;
+    std::vector<Picture> all = pictures();
+    all.push_back({"Boss2 assembled", assembled({"Boss2a", "Boss2b", "Boss2"})});
+    all.push_back({"Boss3 assembled", assembled({"Boss3t", "Boss3b", "Boss3m", "Boss3f"})});
+    all.push_back({"Boss4 assembled", assembled({"Boss4", "Boss4b", "Boss4a"})});
     int x = pad, y = pad + 20, row_h = 0;
-    for (const auto& p : pictures()) {
+    for (const auto& p : all) {
         shown.push_back(zoomed(p.img));
         names.push_back(fs::path(p.path).stem().string() + " " + std::to_string(p.img.w) + "x" + std::to_string(p.img.h));
         int w = std::max(shown.back().w, text_width(names.back()));
