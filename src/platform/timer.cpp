@@ -167,6 +167,7 @@ void wait_until(ns_t target, bool publish) {
     if (virtual_clock()) {
         for (;;) {
             if (g_next_due <= g_virtual_now) serve_due();
+            if (g_virtual_now >= target) break;  // handlers may have waited past it
             ns_t next = (g_stop || g_hold > 0 || !on_logic_thread()) ? kNever : g_next_due;
             if (next <= g_virtual_now) continue;  // a handler moved the clock: serve again
             if (next > target) break;
@@ -245,14 +246,14 @@ void timers_reset() {
 
 using namespace rtl;
 
+// The timer operations are no service points: switching a timer off drops an
+// event that is due but not yet served, so nothing may be served first.
 int timer_new() {
-    RTL_SERVICE();
     g_timers.emplace_back();
     return int(g_timers.size());
 }
 
 void timer_set_handler(double timer, double seconds, timer_handler handler, rtl_loc loc) {
-    RTL_SERVICE();
     Timer* t = find_timer(timer, loc);
     if (!t) return;
     t->period = std::max(to_ns(seconds), kMinPeriod);
@@ -261,7 +262,6 @@ void timer_set_handler(double timer, double seconds, timer_handler handler, rtl_
 }
 
 void timer_control(double timer, TimerState state, rtl_loc loc) {
-    RTL_SERVICE();
     Timer* t = find_timer(timer, loc);
     if (!t) return;
     if (state == TIMER_ON) {
