@@ -262,5 +262,9 @@ void image_clear_color(uint32_t color, int32_t image, rtl_loc loc) {
 
 uint32_t* image_pixels(int32_t image) {
     Image* img = image_try(image);
-    return img ? img->px.data() : nullptr;
+    if (!img) return nullptr;
+    // The caller may write through the pointer: forget what we knew.
+    img->uniform = false;
+    ++img->version;
+    return img->px.data();
 }

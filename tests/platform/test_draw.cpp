@@ -1,0 +1,411 @@
+// Lines, boxes, flood fill and image copies, pixel by pixel.
+#include "gfx_fixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kInk = 0xFF00FF00u;
+constexpr uint32_t kBlack = 0xFF000000u;
+using Art = std::vector<std::string>;
+
+// Exact source-over of a translucent colour onto an opaque pixel.
+uint32_t over_opaque(uint32_t d, uint32_t s) {
+    double sa = (s >> 24) / 255.0;
+    auto ch = [&](int sh) {
+        double v = ((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * (1 - sa);
+        return uint32_t(std::floor(v + 0.5));
+    };
+    return 0xFF000000u | ch(16) << 16 | ch(8) << 8 | ch(0);
+}
+
+struct LineCase {
+    const char* name;
+    double x1, y1, x2, y2;
+    DrawStyle style;
+    Art expected;
+};
+
+class DrawLines : public Gfx, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(DrawLines, PixelsOnAnImage) {
+    const LineCase& c = GetParam();
+    int32_t im = make(8, 5);
+    draw_line(c.x1, c.y1, c.x2, c.y2, kInk, c.style);
+    EXPECT_EQ(art(im, kInk), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DrawLines,
+    ::testing::Values(
+        LineCase{"horizontal, both ends included", 1, 2, 6, 2, DRAW_LINE,
+                 {"........", "........", ".######.", "........", "........"}},
+        LineCase{"vertical upwards", 3, 4, 3, 1, DRAW_LINE,
+                 {"........", "...#....", "...#....", "...#....", "...#...."}},
+        LineCase{"diagonal", 0, 0, 4, 4, DRAW_LINE,
+                 {"#.......", ".#......", "..#.....", "...#....", "....#..."}},
+        LineCase{"shallow slope, steps at the middle", 0, 0, 7, 2, DRAW_LINE,
+                 {"##......", "..####..", "......##", "........", "........"}},
+        LineCase{"steep slope", 1, 0, 2, 4, DRAW_LINE,
+                 {".#......", ".#......", "..#.....", "..#.....", "..#....."}},
+        LineCase{"single point", 5, 1, 5, 1, DRAW_LINE,
+                 {"........", ".....#..", "........", "........", "........"}},
+        LineCase{"coordinates round half to even", 0.5, 1.5, 2.5, 2.5, DRAW_LINE,
+                 {"........", "........", "###.....", "........", "........"}},
+        LineCase{"clipped where it leaves the image", -3, 1, 10, 1, DRAW_LINE,
+                 {"........", "########", "........", "........", "........"}},
+        LineCase{"box outline, corners swapped", 6, 3, 1, 1, DRAW_BOX,
+                 {"........", ".######.", ".#....#.", ".######.", "........"}},
+        LineCase{"filled box", 2, 1, 4, 3, DRAW_FILLED,
+                 {"........", "..###...", "..###...", "..###...", "........"}},
+        LineCase{"filled box clipped", -5, 3, 20, 9, DRAW_FILLED,
+                 {"........", "........", "........", "########", "########"}},
+        LineCase{"box entirely outside", 9, 0, 12, 4, DRAW_BOX,
+                 {"........", "........", "........", "........", "........"}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Gfx, ClippedLineKeepsThePixelsOfTheWholeLine) {
+    // A steep line drawn on a big image, and the same line on a small image
+    // that sees only part of it.
+    int32_t big = make(40, 40);
+    draw_line(3, -20, 25, 37, kInk);
+    int32_t small = make(20, 20);
+    draw_line(3, -20, 25, 37, kInk);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(pixel(small, x, y), pixel(big, x, y)) << x << "," << y;
+    // Far-away end points neither hang nor crash.
+    draw_line(-1e12, -1e12, 1e12, 1e12, kInk);
+    EXPECT_EQ(pixel(small, 7, 7), kInk);
+}
+
+TEST_F(Gfx, TranslucentColoursBlendOverOpaqueAndTransparentPixels) {
+    int32_t im = make(1, 1);
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t dst : {0xFF000000u, 0xFFFFFFFFu, 0xFF3080C0u}) {
+            const uint32_t src = a << 24 | 0x00E01040u;
+            set_pixel(im, 0, 0, dst);
+            draw_line(0, 0, 0, 0, src, DRAW_FILLED);
+            const uint32_t want = a == 0 ? dst : a == 255 ? src : over_opaque(dst, src);
+            ASSERT_EQ(pixel(im, 0, 0), want) << "alpha " << a << " over " << std::hex << dst;
+        }
+        // Over a fully transparent pixel the colour lands as it is.
+        set_pixel(im, 0, 0, 0x00123456u);
+        draw_line(0, 0, 0, 0, a << 24 | 0x00E01040u, DRAW_LINE);
+        ASSERT_EQ(pixel(im, 0, 0), a == 0 ? 0x00123456u : (a << 24 | 0x00E01040u)) << a;
+    }
+    // Both translucent: alpha 128 red over alpha 128 blue.
+    set_pixel(im, 0, 0, 0x800000FFu);
+    draw_line(0, 0, 0, 0, 0x80FF0000u, DRAW_FILLED);
+    // alpha = 128 + 128 * 127 / 255 = 191.75; red = 255*128*255 / (128*255 + 128*127).
+    EXPECT_EQ(pixel(im, 0, 0), 0xC0AA0055u);
+}
+
+TEST_F(Gfx, WideTranslucentBoxBlendsEachPixelAsAlone) {
+    // Long runs take faster paths than single pixels; mixed runs must agree.
+    const int w = 300;
+    int32_t im = make(w, 2);
+    for (int x = 0; x < w; ++x) {
+        uint32_t c = uint32_t(x * 7919u) & 0x00FFFFFFu;
+        uint32_t a = x < 128 ? 0xFFu : x < 200 ? uint32_t(x) : x < 260 ? 0u : 0xFFu;
+        set_pixel(im, x, 0, a << 24 | c);
+        set_pixel(im, x, 1, a << 24 | c);
+    }
+    const uint32_t src = 0x9C20A0E0u;
+    draw_line(0, 0, w - 1, 0, src, DRAW_FILLED);
+    for (int x = 0; x < w; ++x) draw_line(x, 1, x, 1, src, DRAW_FILLED);
+    for (int x = 0; x < w; ++x) ASSERT_EQ(pixel(im, x, 0), pixel(im, x, 1)) << x;
+}
+
+TEST_F(Gfx, TranslucentBoxOutlineBlendsCornersOnce) {
+    int32_t im = make(4, 3);
+    const uint32_t c = 0x80FFFFFFu;
+    draw_line(0, 0, 3, 2, c, DRAW_BOX);
+    const uint32_t once = over_opaque(kBlack, c);
+    EXPECT_EQ(art(im, once), (Art{"####", "#..#", "####"}));
+}
+
+TEST_F(Gfx, FadeBoxesEndOpaqueBlack) {
+    int32_t im = make(70, 3);
+    for (int x = 0; x < 70; ++x) set_pixel(im, x, 1, 0xFF000000u | uint32_t(x * 3) << 8);
+    draw_line(0, 0, 69, 0, 0xFFFFFFFFu, DRAW_LINE);
+    for (int a = 1; a <= 255; ++a) draw_line(0, 0, 69, 2, image_color_rgba(0, 0, 0, a), DRAW_FILLED);
+    EXPECT_EQ(art(im, kBlack), (Art{std::string(70, '#'), std::string(70, '#'), std::string(70, '#')}));
+}
+
+// ---- flood fill
+
+struct TriangleCase {
+    const char* name;
+    // corner indices into TL, TR, BL, BR for the three lines a->b, b->c, c->a
+    int a, b, c;
+    int seed_dy;
+    Art expected;
+};
+
+class FillTriangles : public Gfx, public ::testing::WithParamInterface<TriangleCase> {};
+
+TEST_P(FillTriangles, ThreeLinesThenFillFromTheSeed) {
+    const TriangleCase& t = GetParam();
+    // A 9 x 7 box centred on (5, 4) in an 11 x 9 image.
+    const double px = 5, py = 4, sx = 4, sy = 3;
+    const double cx[4] = {px - sx, px + sx, px - sx, px + sx};
+    const double cy[4] = {py - sy, py - sy, py + sy, py + sy};
+    int32_t im = make(11, 9);
+    const uint32_t col = image_color_rgb(0, 10, 7);
+    draw_line(cx[t.a], cy[t.a], cx[t.b], cy[t.b], col);
+    draw_line(cx[t.b], cy[t.b], cx[t.c], cy[t.c], col);
+    draw_line(cx[t.c], cy[t.c], cx[t.a], cy[t.a], col);
+    draw_fill(px, py + t.seed_dy, col, col);
+    EXPECT_EQ(art(im, col), t.expected) << t.name;
+}
+
+enum { TL, TR, BL, BR };
+
+INSTANTIATE_TEST_SUITE_P(
+    GroundShapes, FillTriangles,
+    ::testing::Values(
+        TriangleCase{"upper right half", TL, BR, TR, -2,
+                     {"...........", ".#########.", "..########.", "...#######.", ".....#####.",
+                      "......####.", ".......###.", ".........#.", "..........."}},
+        TriangleCase{"lower right half", BL, TR, BR, 2,
+                     {"...........", ".........#.", ".......###.", "......####.", ".....#####.",
+                      "...#######.", "..########.", ".#########.", "..........."}},
+        TriangleCase{"lower left half", TL, BR, BL, 2,
+                     {"...........", ".#.........", ".##........", ".####......", ".#####.....",
+                      ".######....", ".########..", ".#########.", "..........."}},
+        TriangleCase{"upper left half", TR, BL, TL, -2,
+                     {"...........", ".#########.", ".########..", ".#######...", ".#####.....",
+                      ".####......", ".###.......", ".#.........", "..........."}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Gfx, FillFromASeedOffTheImageLeavesTheOutline) {
+    int32_t im = make(10, 6);
+    const uint32_t col = image_color_rgb(0, 10, 3);
+    // Triangle whose centre (12, 3) lies right of the image.
+    draw_line(8, 0, 16, 6, col);
+    draw_line(16, 6, 16, 0, col);
+    draw_line(16, 0, 8, 0, col);
+    const Art outline = art(im, col);
+    draw_fill(12, 1, col, col);
+    draw_fill(-1, 3, col, col);
+    draw_fill(3, 6, col, col);
+    EXPECT_EQ(art(im, col), outline);
+    EXPECT_EQ(outline[0], "........##");
+}
+
+TEST_F(Gfx, FillStopsAtTheBorderColourOnly) {
+    int32_t im = make(7, 5);
+    const uint32_t border = 0xFFFF0000u, fill = 0xFF0000FFu;
+    draw_line(1, 0, 5, 4, border, DRAW_BOX);
+    set_pixel(im, 3, 2, 0xFF00FF00u);  // another colour inside is filled over
+    draw_fill(2, 2, fill, border);
+    EXPECT_EQ(art(im, fill, border), (Art{"?.....?", "?.###.?", "?.###.?", "?.###.?", "?.....?"}));
+    // A seed on the border colour fills nothing.
+    draw_fill(1, 1, 0xFFFFFFFFu, border);
+    EXPECT_EQ(pixel(im, 0, 0), kBlack);
+}
+
+TEST_F(Gfx, FillCoversAFullScreenAndBlendsEachPixelOnce) {
+    int32_t im = make(1920, 1080);
+    // A maze-like comb so the fill turns back and forth many times.
+    for (int x = 10; x < 1900; x += 20) {
+        draw_line(x, 0, x, 1070, 0xFFFFFFFFu);
+        draw_line(x + 10, 10, x + 10, 1079, 0xFFFFFFFFu);
+    }
+    const uint32_t half = 0x80FF0000u;
+    draw_fill(0, 0, half, 0xFFFFFFFFu);
+    const uint32_t once = over_opaque(kBlack, half);
+    EXPECT_EQ(pixel(im, 0, 0), once);
+    EXPECT_EQ(pixel(im, 15, 1079), once);
+    EXPECT_EQ(pixel(im, 1919, 1079), once);
+    size_t filled = 0, white = 0;
+    const uint32_t* p = image_pixels(im);
+    for (size_t i = 0; i < size_t(1920) * 1080; ++i) {
+        filled += p[i] == once;
+        white += p[i] == 0xFFFFFFFFu;
+    }
+    EXPECT_EQ(filled + white, size_t(1920) * 1080);
+}
+
+// ---- image copies
+
+// A 3 x 2 source: letters a..f as distinct opaque colours.
+uint32_t letter(char c) { return 0xFF000000u | uint32_t(c) << 16 | 0x0101u; }
+
+std::vector<std::string> letters(int32_t im) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < image_height(im); ++y) {
+        std::string r;
+        for (int x = 0; x < image_width(im); ++x) {
+            uint32_t p = Gfx::pixel_at(im, x, y);
+            r += p == kBlack ? '.' : (p & 0xFFFF) == 0x0101 ? char((p >> 16) & 0xFF) : '?';
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+struct CopyCase {
+    const char* name;
+    double x1, y1, x2, y2;
+    Art expected;
+};
+
+class DrawImageBox : public Gfx, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(DrawImageBox, NearestPixelScalingAndMirroring) {
+    const CopyCase& c = GetParam();
+    int32_t src = image_new(3, 2, 32);
+    const char* text = "abcdef";
+    for (int i = 0; i < 6; ++i) image_pixels(src)[i] = letter(text[i]);
+    int32_t dst = make(8, 5);
+    draw_image(src, c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(letters(dst), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, DrawImageBox,
+    ::testing::Values(
+        CopyCase{"same size", 1, 1, 3, 2, {"........", ".abc....", ".def....", "........", "........"}},
+        CopyCase{"doubled", 0, 0, 5, 3, {"aabbcc..", "aabbcc..", "ddeeff..", "ddeeff..", "........"}},
+        CopyCase{"mirrored left-right", 5, 0, 0, 3,
+                 {"ccbbaa..", "ccbbaa..", "ffeedd..", "ffeedd..", "........"}},
+        CopyCase{"mirrored upside down", 1, 1, 3, 0, {".def....", ".abc....", "........", "........", "........"}},
+        CopyCase{"shrunk to one pixel: the middle", 4, 4, 4, 4,
+                 {"........", "........", "........", "........", "....e..."}},
+        CopyCase{"clipped at the left and bottom", -1, 3, 1, 4,
+                 {"........", "........", "........", "bc......", "ef......"}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Gfx, DrawImageAtAPointAndOverTheWholeDestination) {
+    int32_t src = image_new(3, 2, 32);
+    const char* text = "abcdef";
+    for (int i = 0; i < 6; ++i) image_pixels(src)[i] = letter(text[i]);
+    int32_t dst = make(6, 4);
+    draw_image(src, 4.5, -1);  // 4.5 rounds to 4
+    EXPECT_EQ(letters(dst), (Art{"....de", "......", "......", "......"}));
+    draw_image(src);
+    EXPECT_EQ(letters(dst), (Art{"aabbcc", "aabbcc", "ddeeff", "ddeeff"}));
+}
+
+TEST_F(Gfx, DrawImageSkipsTransparentBlendsTranslucentCopiesOpaque) {
+    const int w = 200;  // long enough for the run-based paths
+    int32_t src = image_new(w, 1, 32);
+    for (int x = 0; x < w; ++x) {
+        uint32_t a = x < 70 ? 0u : x < 140 ? 0xFFu : uint32_t(x);
+        image_pixels(src)[x] = a << 24 | 0x00FF8040u;
+    }
+    int32_t dst = make(w, 1);
+    for (int x = 0; x < w; ++x) set_pixel(dst, x, 0, 0xFF102030u);
+    draw_image(src, 0, 0);
+    for (int x = 0; x < w; ++x) {
+        uint32_t s = image_pixels(src)[x];
+        uint32_t want = x < 70 ? 0xFF102030u : x < 140 ? s : over_opaque(0xFF102030u, s);
+        ASSERT_EQ(pixel(dst, x, 0), want) << x;
+    }
+    // Onto a transparent layer: copied as they are, holes left alone.
+    for (int x = 0; x < w; ++x) set_pixel(dst, x, 0, 0xFF102030u);
+    image_clear_color(0x102030u);
+    draw_image(src, 0, 0);
+    for (int x = 0; x < w; ++x)
+        ASSERT_EQ(pixel(dst, x, 0), x < 70 ? 0x00102030u : image_pixels(src)[x]) << x;
+}
+
+TEST_F(Gfx, DrawImageOntoItselfReadsTheOriginal) {
+    int32_t im = make(4, 1);
+    const char* text = "abcd";
+    for (int i = 0; i < 4; ++i) set_pixel(im, i, 0, letter(text[i]));
+    draw_image(im, 3, 0, 0, 0);
+    EXPECT_EQ(letters(im), (Art{"dcba"}));
+}
+
+TEST_F(Gfx, BadHandlesRaise258AtTheCaller) {
+    int32_t dst = make(4, 4);
+    int32_t gone = image_new(2, 2, 32);
+    image_free(gone);
+    EXPECT_RTL_ERROR(258, draw_image(-1, 0, 0));
+    EXPECT_RTL_ERROR(258, draw_image(gone, 0, 0, 1, 1));
+    EXPECT_RTL_ERROR(258, draw_image(0));
+    EXPECT_RTL_ERROR(258, image_set_dest(gone));
+    EXPECT_EQ(image_dest(), dst);
+    // With no handler to end the program, the raise returns and nothing is drawn.
+    error_set_handler(nullptr);
+    error_set_handler([] {});
+    draw_image(-1, 0, 0);
+    EXPECT_EQ(error_code(), 258);
+    EXPECT_EQ(pixel(dst, 0, 0), kBlack);
+}
+
+// ---- making a colour transparent
+
+TEST_F(Gfx, ClearColorMakesExactMatchesTransparent) {
+    int32_t im = make(4, 1);
+    set_pixel(im, 0, 0, 0xFF000000u);
+    set_pixel(im, 1, 0, 0x80000000u);  // same colour, translucent: alpha 0 too
+    set_pixel(im, 2, 0, 0xFF000001u);  // one step off: kept
+    set_pixel(im, 3, 0, 0xFFFFFFFFu);
+    image_clear_color(image_color_rgb(0, 0, 0));
+    EXPECT_EQ(pixel(im, 0, 0), 0x00000000u);
+    EXPECT_EQ(pixel(im, 1, 0), 0x00000000u);
+    EXPECT_EQ(pixel(im, 2, 0), 0xFF000001u);
+    EXPECT_EQ(pixel(im, 3, 0), 0xFFFFFFFFu);
+    // A named image other than the destination.
+    int32_t other = image_new(2, 1, 32);
+    image_clear_color(0xFFFFFFFFu, other);
+    EXPECT_EQ(pixel(other, 0, 0), kBlack);
+    image_clear_color(0, other);
+    EXPECT_EQ(pixel(other, 1, 0), 0u);
+    EXPECT_RTL_ERROR(258, image_clear_color(0, -1));
+}
+
+TEST_F(Gfx, ClearedLayersComposeLikeAnyOther) {
+    // Clear, make black transparent, draw: every step on an image whose
+    // pixels are all one colour must give what the same steps give on an
+    // image that is not.
+    int32_t a = make(64, 8);
+    set_pixel(a, 5, 5, 0xFF808080u);
+    screen_clear();
+    image_clear_color(0);
+    draw_line(2, 2, 10, 2, 0x80FFFFFFu, DRAW_FILLED);
+    int32_t b = make(64, 8);
+    image_clear_color(0);
+    draw_line(2, 2, 10, 2, 0x80FFFFFFu, DRAW_FILLED);
+    EXPECT_EQ(std::vector<uint32_t>(image_pixels(a), image_pixels(a) + 512),
+              std::vector<uint32_t>(image_pixels(b), image_pixels(b) + 512));
+    EXPECT_EQ(pixel(a, 2, 2), 0x80FFFFFFu);
+    EXPECT_EQ(pixel(a, 0, 0), 0u);
+    // A whole-image translucent box over a one-colour image, twice.
+    int32_t c = make(8, 8);
+    draw_line(0, 0, 7, 7, 0x40FF0000u, DRAW_FILLED);
+    draw_line(0, 0, 7, 7, 0x40FF0000u, DRAW_FILLED);
+    const uint32_t twice = over_opaque(over_opaque(kBlack, 0x40FF0000u), 0x40FF0000u);
+    EXPECT_EQ(art(c, twice), Art(8, "########"));
+}
+
+TEST_F(Gfx, SixteenColourScreensTakePaletteNumbers) {
+    int32_t s12 = image_new(0, 0, 12);
+    EXPECT_EQ(image_width(s12), 640);
+    EXPECT_EQ(image_height(s12), 480);
+    int32_t s0 = image_new(80, 25, 0);
+    EXPECT_EQ(image_width(s0), 640);
+    EXPECT_EQ(image_height(s0), 400);
+    image_set_dest(s12);
+    const uint32_t expect[16] = {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+                                 0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+                                 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+    for (uint32_t i = 0; i < 16; ++i) {
+        draw_line(i, 0, i, 0, i);
+        EXPECT_EQ(pixel(s12, int(i), 0), expect[i]) << i;
+    }
+    // Yellow on red text, the credits' colours.
+    screen_color(14, 4);
+    screen_print(" ", PRINT_STAY);
+    EXPECT_EQ(pixel(s12, 3, 10), 0xFFAA0000u);
+    screen_print("T", PRINT_STAY);
+    EXPECT_EQ(pixel(s12, 8 + 3, 5), 0xFFFFFF55u);
+    EXPECT_RTL_ERROR(5, image_new(10, 10, 7));
+    EXPECT_RTL_ERROR(5, image_new(0, 10, 32));
+}
+
+}  // namespace
