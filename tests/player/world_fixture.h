@@ -1,0 +1,226 @@
+// A small game world for in-process tests of the player and the stage
+// script: the layer in test mode, a 1280 x 720 screen with all seven layers,
+// the standard table limits, empty tables, and tiny stand-in pictures (one
+// colour each, so a test can tell which picture was drawn where).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "shell/records.h"
+#include "sprites/sprites.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct RunTimeError {
+    int code;
+};
+[[noreturn]] inline void ThrowRunTimeError() { throw RunTimeError{error_code()}; }
+
+class GameWorld : public ::testing::Test {
+protected:
+    static constexpr int W = 1280, H = 720;
+    static constexpr uint32_t kBlack = 0xFF000000u;
+
+    void SetUp() override {
+        Home = std::filesystem::path(testing::TempDir()) / "bw2_play_world";
+        std::filesystem::create_directories(Home);
+        rtl_test_init(Home.string());
+        error_set_handler(ThrowRunTimeError);
+        Game = GameState{};
+        Player1 = PlayerState{};
+        Game.ResX = W;
+        Game.ResY = H;
+        Game.ImageMode = 32;
+        Game.MaxSprites = MAX_SPRITES;
+        Game.MaxGround = MAX_GROUND;
+        Game.MaxPowerUps = MAX_POWERUPS;
+        Game.MaxProjectiles = MAX_PROJECTILES;
+        Game.MaxLasers = MAX_LASERS;
+        Game.ShipsActive = 1;
+        Game.StarsOn = 1;
+        Game.ScrollSpeed = 1;
+        Game.SpeedRequested = 1;
+        Player1.MaxHealth = 20;
+        Player1.Health = 10;
+        Player1.Lives = 3;
+        Player1.WeaponLevel = 1;
+        Player1.Frame = 1;
+        Player1.FlameFrame = 1;
+        Player1.PodFrame = 1;
+        Player1.PodSwing = -35;
+        ClearTables();
+        TriggerFlag = 0;
+        SpecialActive = 0;
+        BeamRunning = 0;
+        CollisionDetector = 0;
+        LastGroundSlot = 0;
+        for (int n = 0; n <= 20; ++n) Sounds(n) = 0;
+        // Four timers that only count their events, in the game's order.
+        for (int& f : Fired) f = 0;
+        ScriptTimer = timer_new();
+        RespawnTimer = timer_new();
+        FireTimer = timer_new();
+        TitleTimer = timer_new();
+        timer_set_handler(ScriptTimer, 1, [] { ++Fired[0]; });
+        timer_set_handler(RespawnTimer, 5, [] { ++Fired[1]; });
+        timer_set_handler(FireTimer, 0.1, [] { ++Fired[2]; });
+        timer_set_handler(TitleTimer, 2, [] { ++Fired[3]; });
+
+        // Layers and pictures stay alive between tests (the layer keeps images).
+        static bool made = false;
+        static int32_t layers[7];
+        static std::vector<int32_t> pictures;
+        if (!made) {
+            for (int32_t& l : layers) l = image_new(W, H, 32);
+            for (int i = 0; i < 64; ++i) {
+                int32_t p = image_new(4, 4, 32);
+                uint32_t* px = image_pixels(p);
+                std::fill(px, px + 16, PictureColour(i));
+                pictures.push_back(p);
+            }
+            made = true;
+        }
+        TextLayer = layers[0];
+        ScreenImage = layers[1];
+        SpriteLayer = layers[2];
+        StarLayer = layers[3];
+        FrameImage = layers[4];
+        CollisionLayer = layers[5];
+        LeaderboardLayer = layers[6];
+        Pictures = pictures;
+        ClearLayer(CollisionLayer);
+        ClearLayer(SpriteLayer);
+        // Picture i of a table that tests tell apart gets colour 20 + i.
+        for (int i = 1; i <= 17; ++i) SpecialBeamImages(i) = Pictures[20 + i];
+        for (int i = 1; i <= 7; ++i) Laser3Images(i) = Pictures[40 + i];
+        for (int i = 1; i <= 10; ++i) LightningImages(i) = Pictures[50 + i];
+        for (int i = 1; i <= 7; ++i) PlayerImages(i) = Pictures[10 + i];
+        for (int i = 1; i <= 4; ++i) FlameImages(i) = Pictures[1];
+        Fill(AsteroidImages);
+        Fill(BallImages);
+        Fill(Boss2Images);
+        Fill(Boss3Images);
+        Fill(Boss4Images);
+        Fill(Health1Images);
+        Fill(Health5Images);
+        Fill(SpeedImages);
+        Fill(SpecialPickupImages);
+        Fill(LifeImages);
+        Fill(ShipImages);
+        Fill(Explosion1Images);
+        Fill(Explosion2Images);
+        Fill(TeleportImages);
+        Fill(ShrapImages);
+        Fill(TileImages);
+        Fill(StarImages);
+        Boss1Image = LaserImage = Laser4Image = Pictures[0];
+        image_set_dest(SpriteLayer);
+        image_set_source(ScreenImage);
+    }
+
+    static uint32_t PictureColour(int i) { return 0xFF000000u | uint32_t(0x10 + i) << 16 | 0x8080u; }
+
+    template <class T>
+    void Fill(T& table) {
+        for (int i = 1; i <= T::high; ++i) table(i) = Pictures[0];
+    }
+
+    static void ClearTables() {
+        for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i) = ActiveSprite{};
+        for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i) = GroundSprite{};
+        for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i) = PowerUpSprite{};
+        for (int i = 0; i <= MAX_PROJECTILES; ++i) ProjectileSprites(i) = ProjectileSprite{};
+        for (int i = 0; i <= MAX_LASERS; ++i) LaserSprites(i) = LaserSprite{};
+    }
+
+    static void ClearLayer(int32_t layer) {
+        uint32_t* px = image_pixels(layer);
+        std::fill(px, px + W * H, kBlack);
+    }
+    static uint32_t Pixel(int32_t layer, int x, int y) { return image_pixels(layer)[y * W + x] | kBlack; }
+    static uint32_t Rgb(int r, int g, int b) {
+        return kBlack | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+    }
+    // Paints a box of the collision layer directly, corners inclusive.
+    static void Paint(int x1, int y1, int x2, int y2, uint32_t colour) {
+        uint32_t* px = image_pixels(CollisionLayer);
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (x >= 0 && x < W && y >= 0 && y < H) px[y * W + x] = colour;
+    }
+    static void Dot(int x, int y, uint32_t colour) { Paint(x, y, x, y, colour); }
+    static uint32_t GroundColourOf(int slot) { return Rgb(slot / 256, 10, slot % 256); }
+    static int CountColour(int32_t layer, uint32_t colour) {
+        const uint32_t* px = image_pixels(layer);
+        int n = 0;
+        for (int i = 0; i < W * H; ++i) n += (px[i] | kBlack) == colour;
+        return n;
+    }
+
+    // Active records with this name.
+    static std::vector<int> ActiveNamed(const char* name) {
+        std::vector<int> slots;
+        for (int i = 1; i <= MAX_SPRITES; ++i)
+            if (ActiveSprites(i).Active == 1 && ActiveSprites(i).Name == name) slots.push_back(i);
+        return slots;
+    }
+
+    // Gives every effect 1 to 20 a one-second sound, all stopped, so that
+    // sound_is_playing tells which ones the code under test started.
+    static void LoadTestSounds() {
+        static bool loaded = false;
+        static int32_t handles[21] = {};
+        if (!loaded) {
+            std::string path = testing::TempDir() + "bw2_play_effect.wav";
+            WriteWav(path);
+            for (int n = 1; n <= 20; ++n) handles[n] = sound_open(path);
+            loaded = true;
+        }
+        for (int n = 1; n <= 20; ++n) {
+            Sounds(n) = handles[n];
+            sound_stop(handles[n]);
+        }
+    }
+    static std::vector<int> PlayingSounds() {
+        std::vector<int> playing;
+        for (int n = 1; n <= 20; ++n)
+            if (sound_is_playing(Sounds(n))) playing.push_back(n);
+        return playing;
+    }
+
+    // Writes a text file into the test's home folder, lines ended CR LF.
+    void WriteFile(const std::string& name, const std::vector<std::string>& lines) {
+        std::filesystem::path p = Home / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream f(p, std::ios::binary);
+        for (const std::string& l : lines) f << l << "\r\n";
+    }
+
+    // Events of the script, respawn, fire and title timers.
+    static inline int Fired[4] = {};
+    std::filesystem::path Home;
+    std::vector<int32_t> Pictures;
+
+private:
+    static void WriteWav(const std::string& path) {
+        const uint32_t rate = 8000, frames = rate;
+        std::vector<uint8_t> b;
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> 8 * i)); };
+        auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+        auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+        tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
+        tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+        tag("data"); u32(frames * 2);
+        for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t((i % 40) * 200 - 4000)));
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+};
