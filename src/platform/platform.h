@@ -68,7 +68,7 @@ int screen_column();
 void screen_select(int32_t image, RTL_HERE);  // the image the window shows
 int32_t screen_selected();
 void screen_set_title(std::string_view title, RTL_HERE);
-void screen_set_icon(int32_t image, RTL_HERE);
+void screen_set_icon(int32_t image, RTL_HERE);  // 0: the program's own icon
 void screen_set_fullscreen(int method, RTL_HERE);  // 0 off, 1 stretched unsmoothed
 
 // ---------------------------------------------------------------- number forms
@@ -136,6 +136,7 @@ int timer_new();
 void timer_set_handler(double timer, double seconds, timer_handler handler, RTL_HERE);
 void timer_control(double timer, TimerState state, RTL_HERE);
 double timer_seconds();  // seconds since midnight
+double timer_monotonic();  // seconds on the layer's clock (virtual or real); never wraps
 void timer_delay(double seconds);
 void frame_limit(int passes_per_second);
 
