@@ -1,0 +1,256 @@
+// Object creation: which table a name writes, what lands where, the slot
+// search, the spawn lock and emptying the tables.
+#include "world.h"
+
+#include <string>
+
+using Creation = SpriteWorld;
+
+namespace {
+void Init(const char* name, float slot, float x = 10, float y = 20) {
+    // Every argument distinct, so a field taking the wrong one shows.
+    SpriteInit(x, y, -3, 4, name, 5, 6, 7, 8, 9, slot, 11, 12, 13);
+}
+}  // namespace
+
+TEST_F(Creation, ActiveFamilyTakesEveryArgumentAndFixedValues) {
+    for (const char* name : {"Ship3", "Boss1", "Bos2a", "Expl1", "Trig-"}) {
+        SCOPED_TRACE(name);
+        ClearTables();
+        ActiveSprites(1).Active = 1;
+        ActiveSprites(2).Frame = 99;  // a free slot's old fields are overwritten
+        Init(name, 0);
+        const ActiveSprite& a = ActiveSprites(2);
+        EXPECT_EQ(a.Name.trimmed(), name);
+        EXPECT_EQ(a.PosX, 10);
+        EXPECT_EQ(a.PosY, 20);
+        EXPECT_EQ(a.SpeedX, -3);
+        EXPECT_EQ(a.SpeedY, 4);
+        EXPECT_EQ(int(a.Size), 5);
+        EXPECT_EQ(int(a.Grow), 6);
+        EXPECT_EQ(int(a.Sound), 7);
+        EXPECT_EQ(int(a.Mode), 8);
+        EXPECT_EQ(int(a.Loops), 9);
+        EXPECT_EQ(int(a.FrameDelay), 11);
+        EXPECT_EQ(int(a.Health), 12);
+        EXPECT_EQ(int(a.Score), 13);
+        EXPECT_EQ(int(a.Frame), 0);
+        EXPECT_EQ(int(a.DelayCount), 0);
+        EXPECT_EQ(int(a.LoopCount), 0);
+        EXPECT_EQ(int(a.Active), 1);
+        EXPECT_EQ(int(a.CollideR), 255);
+        EXPECT_EQ(int(a.CollideG), 1);
+        EXPECT_EQ(int(a.CollideB), 2);
+        EXPECT_EQ(int(a.Direction), 1);
+        EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: 2");
+    }
+}
+
+TEST_F(Creation, PowerUpProjectileAndLaserFamilies) {
+    for (const char* name : {"Heal1", "Heal5", "Upgra", "SLasp", "XLife"}) {
+        SCOPED_TRACE(name);
+        ClearTables();
+        Init(name, 3);
+        const PowerUpSprite& p = PowerUpSprites(1);
+        EXPECT_EQ(p.Name.trimmed(), name);
+        EXPECT_EQ(p.PosX, 10);
+        EXPECT_EQ(p.PosY, 20);
+        EXPECT_EQ(p.SpeedX, -3);
+        EXPECT_EQ(p.SpeedY, 4);
+        EXPECT_EQ(int(p.Size), 5);
+        EXPECT_EQ(int(p.FrameDelay), 11);
+        EXPECT_EQ(int(p.Score), 13);
+        EXPECT_EQ(int(p.Frame), 1);
+        EXPECT_EQ(int(p.DelayCount), 0);
+        EXPECT_EQ(int(p.Active), 1);
+        EXPECT_EQ(int(p.CollideR), 0);
+        EXPECT_EQ(int(p.CollideG), 20);
+        EXPECT_EQ(int(p.CollideB), 1);
+        EXPECT_EQ(CountActive(), 0);
+    }
+    for (const char* name : {"Ball1", "Metal", "Debri", "Lase3", "Lase4"}) {
+        SCOPED_TRACE(name);
+        ClearTables();
+        Init(name, 4);
+        const ProjectileSprite& p = ProjectileSprites(1);
+        EXPECT_EQ(p.Name.trimmed(), name);
+        EXPECT_EQ(p.PosX, 10);
+        EXPECT_EQ(p.PosY, 20);
+        EXPECT_EQ(p.SpeedX, -3);
+        EXPECT_EQ(p.SpeedY, 4);
+        EXPECT_EQ(int(p.Size), 5);
+        EXPECT_EQ(int(p.Sound), 7);
+        EXPECT_EQ(int(p.Life), 9);  // Loops lands in Life
+        EXPECT_EQ(int(p.FrameDelay), 11);
+        EXPECT_EQ(int(p.Frame), 0);
+        EXPECT_EQ(int(p.Active), 1);
+        EXPECT_EQ(int(p.CollideR), 255);
+        EXPECT_EQ(int(p.CollideG), 30);
+        EXPECT_EQ(int(p.CollideB), 1);
+    }
+    for (const char* name : {"Laser", "SLase"}) {
+        SCOPED_TRACE(name);
+        ClearTables();
+        Init(name, 1);
+        const LaserSprite& l = LaserSprites(1);
+        EXPECT_EQ(l.Name.trimmed(), name);
+        EXPECT_EQ(l.PosX, 10);
+        EXPECT_EQ(l.SpeedY, 4);
+        EXPECT_EQ(int(l.Size), 5);
+        EXPECT_EQ(int(l.Sound), 7);
+        EXPECT_EQ(int(l.FrameDelay), 11);
+        EXPECT_EQ(int(l.Frame), 0);
+        EXPECT_EQ(int(l.Active), 1);
+    }
+}
+
+TEST_F(Creation, GroundExampleAndTileKinds) {
+    GroundSprites(1).Active = 1;
+    GroundSprites(2).Active = 1;
+    SpriteInit(Game.ResX, 684, -1.5f, 0, "DirtL", 50, 0, 0, 1, 0, 2, 0, 1, 0);
+    const GroundSprite& g = GroundSprites(3);
+    EXPECT_EQ(g.PosX, W + 50);
+    EXPECT_EQ(g.PosY, 684);
+    EXPECT_EQ(g.Speed, -1.5f);
+    EXPECT_EQ(int(g.HalfHeight), 33);
+    EXPECT_EQ(int(g.Size), 50);
+    EXPECT_EQ(int(g.Health), 1);
+    EXPECT_EQ(int(g.Frame), 11);
+    EXPECT_EQ(int(g.Active), 1);
+
+    struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"Dirt1", 1}, {"Dirt5", 5}, {"Dirt9", 9}, {"DirtO", 10}, {"DirtL", 11},
+                 {"DirtK", 12}, {"DirtX", 0}, {"Dirt0", 0}, {"Trig+", 0}};
+    for (auto k : kinds) {
+        SCOPED_TRACE(k.name);
+        ClearTables();
+        SpriteInit(100, 200, -1.5f, 0, k.name, 0, 0, 0, 1, 0, 2, 0, 1, 0);
+        EXPECT_EQ(int(GroundSprites(1).Frame), k.kind);
+        EXPECT_EQ(GroundSprites(1).PosX, 100);  // Size 0: x as given
+        EXPECT_EQ(CountActive(), 0);
+    }
+}
+
+TEST_F(Creation, FamilyDecidesTableSelectorDecidesSearch) {
+    // A name of no family writes nothing.
+    for (const char* name : {"Heal2", "ship1", "Dir", "Lase5", ""}) {
+        SCOPED_TRACE(name);
+        Init(name, 0);
+        EXPECT_EQ(CountActive(), 0);
+        EXPECT_EQ(int(GroundSprites(1).Active) + int(PowerUpSprites(1).Active) +
+                      int(ProjectileSprites(1).Active) + int(LaserSprites(1).Active),
+                  0);
+    }
+    // The selector picks the searched table, the name the written one.
+    ActiveSprites(1).Active = 1;
+    ActiveSprites(2).Active = 1;
+    Init("Ball1", 0);
+    EXPECT_EQ(int(ProjectileSprites(3).Active), 1);
+    EXPECT_EQ(int(ProjectileSprites(3).CollideB), 3);
+}
+
+TEST_F(Creation, FullTablesReuseTheirHighestSlot) {
+    struct {
+        const char* group;
+        const char* name;
+        float selector;
+        int limit;
+    } cases[] = {{"0", "Expl2", 0, MAX_SPRITES},
+                 {"Laser", "Laser", 1, MAX_LASERS},
+                 {"Ground", "Dirt5", 2, MAX_GROUND},
+                 {"PowerUp", "Heal1", 3, MAX_POWERUPS},
+                 {"Projectile", "Ball1", 4, MAX_PROJECTILES}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.group);
+        ClearTables();
+        for (int i = 1; i <= c.limit; ++i) {
+            ActiveSprites(std::min(i, MAX_SPRITES)).Active = 1;
+            LaserSprites(std::min(i, MAX_LASERS)).Active = 1;
+            GroundSprites(i).Active = 1;
+            PowerUpSprites(std::min(i, MAX_POWERUPS)).Active = 1;
+            ProjectileSprites(std::min(i, MAX_PROJECTILES)).Active = 1;
+        }
+        EXPECT_EQ(FindEmptySprite(c.group), float(c.limit));
+        EXPECT_EQ(Game.SubData.trimmed(),
+                  std::string("-Empty Sprite for: " + std::string(c.group) + "@ " +
+                              std::to_string(c.limit))
+                      .substr(0, 30));
+        SpriteInit(1, 2, 0, 0, c.name, 5, 0, 0, 2, 0, c.selector, 0, 0, 0);
+        EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: " + std::to_string(c.limit));
+    }
+    // The last case left a projectile in slot 100: the new one replaced it.
+    EXPECT_EQ(ProjectileSprites(MAX_PROJECTILES).Name.trimmed(), "Ball1");
+    EXPECT_EQ(ProjectileSprites(MAX_PROJECTILES).PosY, 2);
+}
+
+TEST_F(Creation, SearchOnlyLooksAndLiteralSlotsReplace) {
+    GroundSprites(1).Active = 1;
+    EXPECT_EQ(FindEmptySprite("Ground"), 2);
+    EXPECT_EQ(FindEmptySprite("Ground"), 2);
+    EXPECT_EQ(int(GroundSprites(2).Active), 0);
+    EXPECT_EQ(FindEmptySprite("anything"), 1);  // the active table
+
+    SpriteInit(5, 5, 0, 0, "Expl1", 20, 1, 0, 2, 0, 20, 1, 0, 0);
+    SpriteInit(640, 360, 0, 4, "Boss1", 100, 0, 0, 1, 0, 20, 0, 100, 100);
+    EXPECT_EQ(ActiveSprites(20).Name.trimmed(), "Boss1");
+    EXPECT_EQ(int(ActiveSprites(20).CollideB), 20);
+    EXPECT_EQ(CountActive(), 1);
+    EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: 20");
+
+    // A literal slot beyond the table is a subscript error.
+    try {
+        SpriteInit(5, 5, 0, 0, "Ship1", 20, 0, 0, 1, 0, 101, 0, 1, 10);
+        ADD_FAILURE() << "no error";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.code, 9);
+        EXPECT_EQ(Game.SubData.trimmed(), "SpriteInit-P: 101");
+    }
+}
+
+TEST_F(Creation, SpawnLockLetsOnlyExplosionsThrough) {
+    Game.SpawnLock = 1;
+    const char* refused[] = {"Ship3", "Boss2", "Dirt5", "Heal1", "Ball1", "Laser", "Trig-", "Exp"};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        Game.SubData = "x";
+        Init(name, 0);
+        Init(name, 1);
+        Init(name, 2);
+        Init(name, 3);
+        Init(name, 4);
+        Init(name, 20);
+        EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: 0");
+    }
+    EXPECT_EQ(CountActive() + int(GroundSprites(1).Active) + int(PowerUpSprites(1).Active) +
+                  int(ProjectileSprites(1).Active) + int(LaserSprites(1).Active),
+              0);
+    for (const char* name : {"Expl1", "Expl2", "Expl3"}) Init(name, 0);
+    EXPECT_EQ(CountActive(), 3);
+    EXPECT_EQ(ActiveSprites(2).Name.trimmed(), "Expl2");
+}
+
+TEST_F(Creation, KillAllSpritesFreesEverySlotAndKeepsTheRest) {
+    for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i).Active = 1, ActiveSprites(i).Score = 7;
+    for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i).Active = 1, GroundSprites(i).PosX = 3;
+    for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i).Active = 1;
+    for (int i = 0; i <= MAX_PROJECTILES; ++i) ProjectileSprites(i).Active = 1;
+    for (int i = 0; i <= MAX_LASERS; ++i) LaserSprites(i).Active = 1, LaserSprites(i).PosY = 9;
+    // A beam cut off before its end must not block the next one.
+    SpecialActive = 1;
+    BeamRunning = 1;
+    KillAllSprites();
+    for (int i = 1; i <= MAX_SPRITES; ++i) ASSERT_EQ(int(ActiveSprites(i).Active), 0) << i;
+    for (int i = 1; i <= MAX_GROUND; ++i) ASSERT_EQ(int(GroundSprites(i).Active), 0) << i;
+    for (int i = 1; i <= MAX_POWERUPS; ++i) ASSERT_EQ(int(PowerUpSprites(i).Active), 0) << i;
+    for (int i = 1; i <= MAX_PROJECTILES; ++i) ASSERT_EQ(int(ProjectileSprites(i).Active), 0) << i;
+    for (int i = 1; i <= MAX_LASERS; ++i) ASSERT_EQ(int(LaserSprites(i).Active), 0) << i;
+    EXPECT_EQ(int(ActiveSprites(0).Active), 1);  // slot 0 is never touched
+    EXPECT_EQ(int(ActiveSprites(50).Score), 7);
+    EXPECT_EQ(GroundSprites(300).PosX, 3);
+    EXPECT_EQ(LaserSprites(50).PosY, 9);
+    EXPECT_EQ(int(SpecialActive), 0);
+    EXPECT_EQ(int(BeamRunning), 0);
+    EXPECT_EQ(Game.SubData.trimmed(), "KillAllSprites-X");
+}

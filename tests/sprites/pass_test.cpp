@@ -1,0 +1,169 @@
+// The per-frame pass: the ground steps' conditions, who sees whom in the
+// collision layer, the probes' conditions, and FindClearY.
+#include "world.h"
+
+namespace {
+
+class Pass : public SpriteWorld {
+protected:
+    void SetUp() override {
+        SpriteWorld::SetUp();
+        // A live ship at (300, 300), pictures chosen, weapon level 1.
+        Player1.PosX = 300;
+        Player1.PosY = 300;
+        Player1.Health = 10;
+        Player1.MaxHealth = 20;
+        Player1.Frame = 1;
+        Player1.FlameFrame = 1;
+        Player1.PodFrame = 1;
+        Player1.WeaponLevel = 1;
+        Player1.Lives = 3;
+    }
+};
+
+GroundSprite& Tile(int slot, int kind, float x, float y, int health = 9999) {
+    GroundSprite& g = GroundSprites(slot);
+    g = GroundSprite{};
+    g.Active = 1;
+    g.PosX = x;
+    g.PosY = y;
+    g.HalfHeight = 33;
+    g.Size = 50;
+    g.Health = health;
+    g.Speed = -1.5f;
+    g.Frame = kind;
+    return g;
+}
+
+// A ship that stands still, in the first free active slot.
+ActiveSprite& StillShip(float x, float y, int health) {
+    const int slot = int(FindEmptySprite("0"));
+    SpriteInit(x, y, 0, 0, "Ship3", 20, 0, 0, 1, 0, 0, 0, float(health), 25);
+    return ActiveSprites(slot);
+}
+
+// A resting debris piece in the next projectile slot, past its first pass.
+ProjectileSprite& Piece(int slot, float x, float y) {
+    EXPECT_EQ(FindEmptySprite("Projectile"), slot);
+    SpriteInit(x, y, 0, 0, "Metal", 10, 0, 0, 0, 10, 4, 1, 0, 0);
+    ProjectileSprite& p = ProjectileSprites(slot);
+    p.Frame = 1;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(Pass, GroundStepsNeedTexturesAndScrollingNeedsBackRock) {
+    struct {
+        int textures;
+        float backRock;
+        bool painted, moved;
+    } cases[] = {{0, 1, false, false}, {1, 0, true, false}, {1, 1, true, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.textures << " " << c.backRock);
+        ClearTables();
+        Game.GroundTexturesLoaded = c.textures;
+        Game.BackRock = c.backRock;
+        TriggerFlag = 0;
+        Tile(1, 5, 800, 424);
+        Tile(2, 6, 1000, 424, 0);
+        Tile(3, 0, 1100, 424);
+        FeedMisses(20);
+        UpdateSpriteTables();
+        const size_t left = rand_test_pending();
+        while (rand_test_pending()) (void)rand_next();
+        EXPECT_EQ(Pixel(CollisionLayer, 800, 424) == Rgb(0, 10, 1), c.painted);
+        EXPECT_EQ(Pixel(SpriteLayer, 800, 424) == kPictureColour, c.painted);
+        EXPECT_EQ(GroundSprites(1).PosX, c.moved ? 798.5f : 800);
+        EXPECT_EQ(int(TriggerFlag), c.moved ? 1 : 0);
+        // Destruction and turret draws only with textures.
+        EXPECT_EQ(int(GroundSprites(2).Frame), c.textures ? 4 : 6);
+        EXPECT_EQ(CountActive(), c.textures ? 3 : 0);
+        EXPECT_EQ(left, c.textures ? 20u - 6u : 20u);
+    }
+}
+
+TEST_F(Pass, LayersAreClearedAndSpriteBlackIsTransparent) {
+    ClearLayer(CollisionLayer);
+    image_pixels(CollisionLayer)[5] = Rgb(0, 1, 9);
+    Player1.Health = 0;
+    Player1.Dead = 1;
+    UpdateSpriteTables();
+    EXPECT_EQ(Pixel(CollisionLayer, 5, 0), Rgb(0, 0, 0));
+    EXPECT_EQ(image_color_alpha(Pixel(SpriteLayer, 5, 0)), 0);
+}
+
+TEST_F(Pass, ProjectileSeesOnlyLowerSlotsAndEnemies) {
+    // Slot 2's probe point lies in slot 1's box: both go.
+    Piece(1, 500, 200);
+    Piece(2, 515, 200);
+    // Slot 3's probe point lies in slot 4's box, painted after it: both stay.
+    Piece(3, 515, 400);
+    Piece(4, 500, 400);
+    // A piece whose probe point lies on an enemy painted earlier this frame.
+    ActiveSprite& ship = StillShip(700, 600, 3);
+    Piece(5, 731, 600);
+    UpdateSpriteTables();
+    EXPECT_EQ(int(ProjectileSprites(1).Active), 0);
+    EXPECT_EQ(int(ProjectileSprites(2).Active), 0);
+    EXPECT_EQ(int(ProjectileSprites(3).Active), 1);
+    EXPECT_EQ(int(ProjectileSprites(4).Active), 1);
+    EXPECT_EQ(int(ProjectileSprites(5).Active), 0);
+    EXPECT_EQ(int(ship.Health), 2);
+}
+
+TEST_F(Pass, ProbesSeeEverythingButOnlyWhileTheShipFlies) {
+    // Probe 2 lies at (363, 307): an enemy box there is rammed.
+    struct {
+        int levelExit, health;
+        bool rammed;
+    } cases[] = {{0, 10, true}, {1, 10, false}, {2, 10, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.levelExit);
+        ClearTables();
+        Player1.LevelExit = c.levelExit;
+        Player1.Health = c.health;
+        ActiveSprite& ship = StillShip(380, 307, 5);
+        UpdateSpriteTables();
+        EXPECT_EQ(int(ship.Health), c.rammed ? 0 : 5);
+        EXPECT_EQ(int(Player1.Health), c.rammed ? 0 : 10);
+        if (c.rammed) {
+            EXPECT_EQ(image_source(), ScreenImage);
+        }
+    }
+    // A power-up under probe 3 at (331, 318) is picked up.
+    ClearTables();
+    Player1.LevelExit = 0;
+    Player1.Health = 10;
+    SpriteInit(331, 330, 0, 0, "Heal1", 20, 0, 0, 3, 99, 3, 3, 1, 10);
+    UpdateSpriteTables();
+    EXPECT_EQ(int(PowerUpSprites(1).Active), 0);
+    EXPECT_EQ(int(Player1.Health), 11);
+}
+
+TEST_F(Pass, PodProbesOnlyAboveWeaponLevelThree) {
+    // The upper pod's probe at (315, PosY - 35 - 3).
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        ClearTables();
+        Player1.WeaponLevel = level;
+        Player1.Health = 10;
+        ActiveSprite& ship = StillShip(315, 300 - 38 - 15, 5);
+        UpdateSpriteTables();
+        EXPECT_EQ(int(ship.Health), level == 4 ? 0 : 5);
+        EXPECT_EQ(int(Player1.Health), 10);  // a pod ramming costs no shield
+    }
+}
+
+TEST_F(Pass, FindClearYWalksOutOfTheGround) {
+    Game.GroundTexturesLoaded = 1;
+    Tile(1, 5, 400, 300);  // rows 267 to 333
+    Tile(2, 5, 800, 700);  // rows 667 to the bottom edge
+    DrawGroundCollision();
+    image_set_source(CollisionLayer);
+    struct {
+        float x, y, step, result;
+    } cases[] = {{400, 280, 1, 334},  {400, 280, -1, 266}, {400, 100, 1, 100},
+                 {400, 267, -1, 266}, {800, 700, 1, 720},  {800, 700, -1, 666}};
+    for (auto c : cases) EXPECT_EQ(FindClearY(c.x, c.y, c.step), c.result) << c.x << "," << c.y;
+}

@@ -1,0 +1,176 @@
+// A small sprite world for in-process tests: the layer in test mode, a
+// 1280 x 720 screen, the standard table limits, empty tables, and one tiny
+// picture standing in for every picture so drawing never fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/testing.h"
+#include "shell/records.h"
+#include "sprites/sprites.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct RunTimeError {
+    int code;
+};
+[[noreturn]] inline void ThrowRunTimeError() { throw RunTimeError{error_code()}; }
+
+template <class T>
+void FillPictures(T& table, int32_t picture) {
+    for (int i = 1; i <= T::high; ++i) table(i) = picture;
+}
+
+class SpriteWorld : public ::testing::Test {
+protected:
+    static constexpr int W = 1280, H = 720;
+    // Every stand-in picture is filled with this colour.
+    static constexpr uint32_t kPictureColour = 0xFF2468ACu;
+
+    void SetUp() override {
+        rtl_test_init();
+        error_set_handler(ThrowRunTimeError);
+        Game = GameState{};
+        Player1 = PlayerState{};
+        Game.ResX = W;
+        Game.ResY = H;
+        Game.ImageMode = 32;
+        Game.MaxSprites = MAX_SPRITES;
+        Game.MaxGround = MAX_GROUND;
+        Game.MaxPowerUps = MAX_POWERUPS;
+        Game.MaxProjectiles = MAX_PROJECTILES;
+        Game.MaxLasers = MAX_LASERS;
+        Game.ShipsActive = 1;
+        Game.ScrollSpeed = 1;
+        Game.SpeedRequested = 1;
+        ClearTables();
+        TriggerFlag = 0;
+        SpecialActive = 0;
+        BeamRunning = 0;
+        CollisionDetector = 0;
+
+        // Layers stay alive between tests (the layer keeps images).
+        static int32_t collision = 0, sprite = 0, screen = 0, picture = 0;
+        if (collision == 0) {
+            collision = image_new(W, H, 32);
+            sprite = image_new(W, H, 32);
+            screen = image_new(W, H, 32);
+            picture = image_new(4, 4, 32);
+            uint32_t* px = image_pixels(picture);
+            std::fill(px, px + 16, kPictureColour);
+        }
+        CollisionLayer = collision;
+        SpriteLayer = sprite;
+        ScreenImage = screen;
+        Picture = picture;
+        ClearLayer(CollisionLayer);
+        ClearLayer(SpriteLayer);
+        FillPictures(AsteroidImages, picture);
+        FillPictures(BallImages, picture);
+        FillPictures(Boss2Images, picture);
+        FillPictures(Health1Images, picture);
+        FillPictures(Health5Images, picture);
+        FillPictures(SpeedImages, picture);
+        FillPictures(SpecialPickupImages, picture);
+        FillPictures(LifeImages, picture);
+        FillPictures(ShipImages, picture);
+        FillPictures(Explosion1Images, picture);
+        FillPictures(Explosion2Images, picture);
+        FillPictures(TeleportImages, picture);
+        FillPictures(ShrapImages, picture);
+        FillPictures(TileImages, picture);
+        FillPictures(FlameImages, picture);
+        FillPictures(PlayerImages, picture);
+        FillPictures(Laser3Images, picture);
+        FillPictures(LightningImages, picture);
+        FillPictures(SpecialBeamImages, picture);
+        Boss1Image = LaserImage = Laser4Image = picture;
+        image_set_dest(SpriteLayer);
+        image_set_source(ScreenImage);
+    }
+
+    static void ClearTables() {
+        for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i) = ActiveSprite{};
+        for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i) = GroundSprite{};
+        for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i) = PowerUpSprite{};
+        for (int i = 0; i <= MAX_PROJECTILES; ++i) ProjectileSprites(i) = ProjectileSprite{};
+        for (int i = 0; i <= MAX_LASERS; ++i) LaserSprites(i) = LaserSprite{};
+    }
+
+    static void ClearLayer(int32_t layer) {
+        uint32_t* px = image_pixels(layer);
+        std::fill(px, px + W * H, 0xFF000000u);
+    }
+
+    // Pixel of a layer, ARGB.
+    static uint32_t Pixel(int32_t layer, int x, int y) { return image_pixels(layer)[y * W + x]; }
+    static uint32_t Rgb(int r, int g, int b) {
+        return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+    }
+    // Pixels of a layer with exactly this colour.
+    static int CountColour(int32_t layer, uint32_t colour) {
+        const uint32_t* px = image_pixels(layer);
+        int n = 0;
+        for (int i = 0; i < W * H; ++i) n += (px[i] | 0xFF000000u) == colour;
+        return n;
+    }
+
+    static int CountActive() {
+        int n = 0;
+        for (int i = 1; i <= MAX_SPRITES; ++i) n += ActiveSprites(i).Active == 1;
+        return n;
+    }
+    static int CountProjectiles(const char* name = nullptr) {
+        int n = 0;
+        for (int i = 1; i <= MAX_PROJECTILES; ++i)
+            n += ProjectileSprites(i).Active == 1 && (!name || ProjectileSprites(i).Name == name);
+        return n;
+    }
+
+    // Feeds the generator n values that make every Chance test fail.
+    static void FeedMisses(int n) { rand_test_feed(std::vector<float>(size_t(n), 0.999f)); }
+
+    // Gives every effect 1 to 20 a one-second sound, all stopped, so that
+    // sound_is_playing tells which ones the code under test started.
+    static void LoadTestSounds() {
+        static bool loaded = false;
+        static int32_t handles[21] = {};
+        if (!loaded) {
+            std::string path = testing::TempDir() + "bw2_test_effect.wav";
+            WriteWav(path);
+            for (int n = 1; n <= 20; ++n) handles[n] = sound_open(path);
+            loaded = true;
+        }
+        for (int n = 1; n <= 20; ++n) {
+            Sounds(n) = handles[n];
+            sound_stop(handles[n]);
+        }
+    }
+    static std::vector<int> PlayingSounds() {
+        std::vector<int> playing;
+        for (int n = 1; n <= 20; ++n)
+            if (sound_is_playing(Sounds(n))) playing.push_back(n);
+        return playing;
+    }
+
+    int32_t Picture = 0;
+
+private:
+    static void WriteWav(const std::string& path) {
+        const uint32_t rate = 8000, frames = rate;
+        std::vector<uint8_t> b;
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> 8 * i)); };
+        auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+        auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i])); };
+        tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
+        tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+        tag("data"); u32(frames * 2);
+        for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t((i % 40) * 200 - 4000)));
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    }
+};
