@@ -32,8 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -64,10 +63,15 @@ uint8_t component(double v) {
 }
 
 bool read_whole_file(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    unsigned char buf[65536];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + got);
+    const bool ok = !std::ferror(f);  // a folder opens but does not read
+    std::fclose(f);
+    return ok;
 }
 
 // RGBA bytes in memory order to ARGB words.
