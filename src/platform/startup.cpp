@@ -200,7 +200,10 @@ int rtl_main(int argc, char** argv, void (*game_main)()) {
         std::exit(s.home.empty() ? 1 : 2);
     }
     rtl::sound_startup();
-    if (s.headless) finish(run_game(game_main));
+    if (s.headless) {
+        rtl::set_logic_thread();
+        finish(run_game(game_main));
+    }
 
     if (Display* d = XOpenDisplay(nullptr)) {
         XCloseDisplay(d);
@@ -211,7 +214,10 @@ int rtl_main(int argc, char** argv, void (*game_main)()) {
         finish(1);
     }
     rtl::display_open_window(argc, argv);
-    std::thread logic([game_main] { finish(run_game(game_main)); });
+    std::thread logic([game_main] {
+        rtl::set_logic_thread();
+        finish(run_game(game_main));
+    });
     logic.detach();
     rtl::display_run_loop();
     // The window was closed: the logic thread ends at its next wait; give it

@@ -8,6 +8,8 @@
 // newest frame from the mailbox, draws it and runs the posted commands.
 #include "platform/internal.h"
 
+#include <unistd.h>
+
 #include <GL/glew.h>
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -66,9 +68,16 @@ bool g_grab_wanted = false, g_grabbed = false;
 Clock::time_point g_grab_retry{};
 bool g_warp_wanted = false;  // requested before any image was shown
 int g_warp_ix = 0, g_warp_iy = 0;
-bool g_warp_echo = false;    // the motion event our own warp will cause
-int g_warp_wx = 0, g_warp_wy = 0;
-Clock::time_point g_warp_time{};
+// The motion events our own warps will cause (a few may be in flight).
+struct WarpEcho {
+    int wx, wy;
+    Clock::time_point time;
+};
+std::vector<WarpEcho> g_warp_echoes;
+// A warp made just before the window changed size (full screen at start-up)
+// is made again with the new scaling, unless the player moved meanwhile.
+int g_last_warp_ix = 0, g_last_warp_iy = 0;
+Clock::time_point g_rewarp_until{};
 bool g_fullscreen = false;
 bool g_loop_done = false;
 
@@ -114,12 +123,12 @@ void map_to_image(int wx, int wy, int& ix, int& iy) {
 }
 
 void warp_to_image_point(int ix, int iy) {
+    g_last_warp_ix = ix;
+    g_last_warp_iy = iy;
+    g_rewarp_until = Clock::now() + std::chrono::seconds(1);
     int wx, wy;
     rtl::image_to_window(current_viewport(), g_front.w, g_front.h, ix, iy, wx, wy);
-    g_warp_echo = true;
-    g_warp_wx = wx;
-    g_warp_wy = wy;
-    g_warp_time = Clock::now();
+    g_warp_echoes.push_back({wx, wy, Clock::now()});
     glutWarpPointer(wx, wy);
 }
 
@@ -131,6 +140,20 @@ void try_grab() {
     // Not yet viewable (the window is still being mapped): try again soon.
     if (!g_grabbed) g_grab_retry = Clock::now() + std::chrono::milliseconds(50);
     XFlush(g_xdpy);
+}
+
+bool window_manager_running() {
+    Atom check = XInternAtom(g_xdpy, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(g_xdpy, DefaultRootWindow(g_xdpy), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data && count == 1;
+    if (data) XFree(data);
+    return found;
 }
 
 void on_display() {
@@ -179,15 +202,22 @@ void on_display() {
 void on_reshape(int w, int h) {
     g_win_w = std::max(1, w);
     g_win_h = std::max(1, h);
+    if (Clock::now() < g_rewarp_until) warp_to_image_point(g_last_warp_ix, g_last_warp_iy);
     glutPostRedisplay();
 }
 
 void on_motion(int x, int y) {
-    if (g_warp_echo) {
-        bool echo = x == g_warp_wx && y == g_warp_wy;
-        if (echo || Clock::now() - g_warp_time > std::chrono::milliseconds(500)) g_warp_echo = false;
-        if (echo) return;
+    if (!g_warp_echoes.empty()) {
+        auto now = Clock::now();
+        std::erase_if(g_warp_echoes, [&](const WarpEcho& e) { return now - e.time > std::chrono::milliseconds(500); });
+        auto echo = std::find_if(g_warp_echoes.begin(), g_warp_echoes.end(),
+                                 [&](const WarpEcho& e) { return e.wx == x && e.wy == y; });
+        if (echo != g_warp_echoes.end()) {
+            g_warp_echoes.erase(echo);
+            return;
+        }
     }
+    g_rewarp_until = {};
     int ix, iy;
     map_to_image(x, y, ix, iy);
     rtl::input_mouse_event(ix, iy, g_buttons);
@@ -196,6 +226,7 @@ void on_motion(int x, int y) {
 void on_mouse(int button, int state, int x, int y) {
     int bit = button == GLUT_LEFT_BUTTON ? 1 : button == GLUT_RIGHT_BUTTON ? 2 : 0;
     if (!bit) return;  // middle button and wheel: the game has no use for them
+    g_rewarp_until = {};
     if (state == GLUT_DOWN)
         g_buttons |= bit;
     else
@@ -341,13 +372,28 @@ void rtl::display_set_icon(const Image* icon) {
 
 void rtl::display_set_fullscreen(int method) {
     post([method] {
-        if (method == 1 && !g_fullscreen) {
-            glutFullScreen();
-            g_fullscreen = true;
-        } else if (method == 0 && g_fullscreen) {
-            glutLeaveFullScreen();
-            g_fullscreen = false;
+        if ((method == 1) == g_fullscreen) return;
+        g_fullscreen = method == 1;
+        if (!g_xdpy || !g_xwin || window_manager_running()) {
+            if (g_fullscreen)
+                glutFullScreen();
+            else
+                glutLeaveFullScreen();
+            return;
         }
+        // No window manager to ask: cover the screen ourselves, frameless.
+        static XWindowAttributes saved{};
+        if (g_fullscreen) {
+            XGetWindowAttributes(g_xdpy, g_xwin, &saved);
+            int screen = DefaultScreen(g_xdpy);
+            XSetWindowBorderWidth(g_xdpy, g_xwin, 0);
+            XMoveResizeWindow(g_xdpy, g_xwin, 0, 0, unsigned(DisplayWidth(g_xdpy, screen)),
+                              unsigned(DisplayHeight(g_xdpy, screen)));
+            XRaiseWindow(g_xdpy, g_xwin);
+        } else if (saved.width > 0) {
+            XMoveResizeWindow(g_xdpy, g_xwin, saved.x, saved.y, unsigned(saved.width), unsigned(saved.height));
+        }
+        XFlush(g_xdpy);
     });
 }
 
@@ -450,6 +496,18 @@ void screen_set_title(std::string_view title, rtl_loc) {
 
 void screen_set_icon(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
+    if (image == 0) {
+        // The program's own icon: the picture beside the executable named
+        // after it (no icon when there is none).
+        char exe[4096];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        if (n <= 0) return;
+        exe[n] = 0;
+        int32_t own = image_load(std::string(exe) + ".png", loc);
+        if (own == -1) return;
+        if (const rtl::Image* img = rtl::image_try(own)) rtl::display_set_icon(img);
+        return;
+    }
     const rtl::Image* img = rtl::image_get(image, loc);
     if (!img) return;
     rtl::display_set_icon(img);

@@ -1,0 +1,70 @@
+// A small program on the layer alone, used by the end-to-end tests: it shows
+// a known picture (red left half, blue right half, a green 10 x 10 square at
+// the top left, 320 x 200) and writes every input it receives to demo.log in
+// its current folder, one line each, prefixed with the frame number.
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::FILE* g_log = nullptr;
+
+void note(const char* format, ...) {
+    if (!g_log) return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(g_log, format, args);
+    va_end(args);
+    std::fputc('\n', g_log);
+    std::fflush(g_log);
+}
+
+void DemoMain() {
+    g_log = std::fopen("demo.log", "w");
+    int32_t img = image_new(320, 200, 32);
+    image_set_dest(img);
+    draw_line(0, 0, 159, 199, image_color_rgb(255, 0, 0), DRAW_FILLED);
+    draw_line(160, 0, 319, 199, image_color_rgb(0, 0, 255), DRAW_FILLED);
+    draw_line(0, 0, 9, 9, image_color_rgb(0, 255, 0), DRAW_FILLED);
+    screen_select(img);
+    screen_set_title("layer demo");
+    mouse_hide();
+    screen_set_fullscreen(1);
+    PointerRect all{0, 0, 320, 200};
+    ClipCursor(&all);
+    SetCursorPos(40, 40);
+    note("ready");
+
+    const int watched[] = {9, 27, 78, 110, 81, 113};
+    bool held[256] = {};
+    for (;;) {
+        frame_limit(60);
+        long f = rtl::frame_count();
+        if (!rtl::display_is_window()) note("%ld tick", f);
+        while (mouse_next_event())
+            note("%ld mouse %d %d %d", f, mouse_x(), mouse_y(), (mouse_button(1) ? 1 : 0) | (mouse_button(2) ? 2 : 0));
+        for (int c : watched) {
+            bool down = key_down(c);
+            if (down == held[c]) continue;
+            held[c] = down;
+            note("%ld key %d %s", f, c, down ? "down" : "up");
+            if (down && c == 110) {
+                screen_locate(12, 1);
+                std::string line = key_input_vars();
+                note("%ld typed %s", f, line.c_str());
+            }
+        }
+        if (held[27]) return;
+        // One white dot per frame on row 150 tells which frame a picture shows.
+        image_set_dest(img);
+        draw_line(double(f % 320), 150, double(f % 320), 150, image_color_rgb(255, 255, 255));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return rtl_main(argc, argv, DemoMain); }
