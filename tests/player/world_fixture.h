@@ -210,10 +210,10 @@ protected:
 private:
     static void WriteWav(const std::string& path) {
         const uint32_t rate = 8000, frames = rate;
-        std::vector<uint8_t> b;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> 8 * i)); };
-        auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-        auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+        std::string b;
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> 8 * i); };
+        auto u16 = [&](uint16_t v) { b += char(v); b += char(v >> 8); };
+        auto tag = [&](const char* t) { b.append(t, 4); };
         tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
         tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
         tag("data"); u32(frames * 2);
