@@ -1,0 +1,224 @@
+// The real window end to end on a private Xvfb server: the demo program goes
+// full screen, shows its known picture scaled with black bars, puts the
+// pointer where it was asked, and reports the mouse moves, clicks, keys and
+// the typed line that xdotool sends; closing the window ends it with status 0.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <optional>
+
+#include "child_process.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t at = 0;
+    while (at <= dirs.size()) {
+        size_t colon = dirs.find(':', at);
+        std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        fs::path p = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(p.c_str(), X_OK) == 0) return p.string();
+        if (colon == std::string::npos) break;
+        at = colon + 1;
+    }
+    return {};
+}
+
+class XvfbWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = child::temp_folder("xvfb");
+        std::string xvfb = find_program("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        xvfb_ = fork();
+        if (xvfb_ == 0) {
+            close(fds[0]);
+            int e = open((dir_ / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (e >= 0) dup2(e, 2);
+            std::string fd = std::to_string(fds[1]);
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb picks a free display number and writes it when it is ready.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        auto until = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
+            if (poll(&p, 1, 100) > 0) {
+                char buf[32];
+                ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n <= 0) break;
+                number.append(buf, size_t(n));
+            }
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos)
+            GTEST_SKIP() << "no X server could be started: " << child::read_text(dir_ / "xvfb.err");
+        display_ = ":" + number.substr(0, number.find('\n'));
+        dpy_ = XOpenDisplay(display_.c_str());
+        if (!dpy_) GTEST_SKIP() << "the X server on " << display_ << " does not answer";
+    }
+
+    void TearDown() override {
+        if (demo_ > 0) child::wait(demo_, 0ms);
+        if (dpy_) XCloseDisplay(dpy_);
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            child::wait(xvfb_, 5s);
+        }
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void start_demo() {
+        demo_ = child::start(PLATFORM_DEMO_EXE, {{"DISPLAY", display_}, {"RTL_HOME", dir_.string()}},
+                             dir_ / "out.txt", dir_ / "err.txt");
+    }
+
+    // Runs xdotool on our display.
+    void xdotool(const std::string& args) {
+        std::string cmd = "DISPLAY=" + display_ + " xdotool " + args;
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+
+    // Waits for the next line of demo.log (after those already matched)
+    // that reads `text` after its frame number.
+    bool wait_line(const std::string& text, std::chrono::milliseconds timeout = 10s) {
+        auto until = std::chrono::steady_clock::now() + timeout;
+        do {
+            auto lines = child::read_lines(dir_ / "demo.log");
+            for (size_t i = matched_; i < lines.size(); ++i) {
+                size_t space = lines[i].find(' ');
+                std::string rest = space == std::string::npos ? lines[i] : lines[i].substr(space + 1);
+                if (rest == text || lines[i] == text) {
+                    matched_ = i + 1;
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < until);
+        return false;
+    }
+
+    std::vector<std::string> mouse_lines() {
+        std::vector<std::string> found;
+        for (auto& l : child::read_lines(dir_ / "demo.log"))
+            if (l.find(" mouse ") != std::string::npos) found.push_back(l);
+        return found;
+    }
+
+    uint32_t screen_pixel(int x, int y) {
+        XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!img) return 0xDEADBEEF;
+        uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(img);
+        return p;
+    }
+
+    std::optional<Window> find_window(const std::string& title) {
+        Window root, parent, *kids = nullptr;
+        unsigned n = 0;
+        std::optional<Window> found;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return found;
+        for (unsigned i = 0; i < n; ++i) {
+            char* name = nullptr;
+            if (XFetchName(dpy_, kids[i], &name) && name) {
+                if (title == name) found = kids[i];
+                XFree(name);
+            }
+        }
+        if (kids) XFree(kids);
+        return found;
+    }
+
+    fs::path dir_;
+    pid_t xvfb_ = -1, demo_ = -1;
+    std::string display_;
+    Display* dpy_ = nullptr;
+    size_t matched_ = 0;
+};
+
+}  // namespace
+
+TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
+    start_demo();
+    ASSERT_TRUE(wait_line("ready")) << child::read_text(dir_ / "err.txt");
+
+    // The 320 x 200 picture on the 800 x 600 screen: scaled by 2.5 to
+    // 800 x 500, with bars of 50 rows above and below.
+    const uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0;
+    auto until = std::chrono::steady_clock::now() + 15s;
+    while (screen_pixel(400, 300) != blue && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    };
+    const Probe probes[] = {
+        {400, 20, black},  {400, 49, black},   {400, 50, blue},    {400, 549, blue},  {400, 550, black},
+        {799, 599, black}, {0, 0, black},      {1, 51, green},     {24, 74, green},   {25, 75, red},
+        {398, 300, red},   {399, 300, red},    {400, 300, blue},   {401, 300, blue},  {799, 50, blue},
+        {0, 549, red},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(screen_pixel(p.x, p.y), p.rgb) << "screen pixel " << p.x << "," << p.y;
+
+    // SetCursorPos(40, 40) put the pointer on the centre of that picture
+    // pixel, and the motion this caused was not reported as the player's.
+    Window root, child_win;
+    int rx = -1, ry = -1, wx, wy;
+    unsigned mask;
+    until = std::chrono::steady_clock::now() + 5s;
+    do {
+        XQueryPointer(dpy_, DefaultRootWindow(dpy_), &root, &child_win, &rx, &ry, &wx, &wy, &mask);
+        if (rx == 101 && ry == 151) break;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(std::make_pair(rx, ry), std::make_pair(101, 151));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(mouse_lines().empty()) << mouse_lines().front();
+
+    xdotool("mousemove 400 300");
+    EXPECT_TRUE(wait_line("mouse 160 100 0"));
+    xdotool("mousedown 1 sleep 0.1 mouseup 1");
+    EXPECT_TRUE(wait_line("mouse 160 100 1"));
+    EXPECT_TRUE(wait_line("mouse 160 100 0"));
+    xdotool("mousemove 25 75 mousedown 3 sleep 0.1 mouseup 3");
+    EXPECT_TRUE(wait_line("mouse 10 10 0"));
+    EXPECT_TRUE(wait_line("mouse 10 10 2"));
+    EXPECT_TRUE(wait_line("mouse 10 10 0"));
+    xdotool("keydown q sleep 0.2 keyup q");
+    EXPECT_TRUE(wait_line("key 113 down"));
+    EXPECT_TRUE(wait_line("key 113 up"));
+    // n opens a typed line; Backspace edits it, Return ends it.
+    xdotool("keydown n sleep 0.2 keyup n sleep 0.2 type --delay 40 acx");
+    xdotool("key --delay 40 BackSpace e Return");
+    EXPECT_TRUE(wait_line("key 110 down"));
+    EXPECT_TRUE(wait_line("typed ace"));
+
+    std::optional<Window> w = find_window("layer demo");
+    ASSERT_TRUE(w.has_value()) << "the window is not titled \"layer demo\"";
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = *w;
+    ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, *w, False, NoEventMask, &ev);
+    XFlush(dpy_);
+    int status = child::wait(demo_, 10s);
+    demo_ = -1;
+    EXPECT_EQ(status, 0) << child::read_text(dir_ / "err.txt");
+}
