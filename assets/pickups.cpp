@@ -1,0 +1,255 @@
+// Power-ups (41 x 41, four pulsing frames each with a symbol), the ground
+// textures (101 x 67, one per tile kind, two sets) and the window icon.
+#include "assets.h"
+
+#include <algorithm>
+
+namespace art {
+
+// A font glyph as rounded vector cells, k pixels a cell, top-left at (x, y).
+static std::vector<Shape> glyph_cells(char ch, float x, float y, float k) {
+    std::vector<Shape> s;
+    const uint8_t* g = glyph(ch);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c)
+            if (g[r] & (16 >> c)) {
+                s.push_back(round_rect(x + c * k - 0.2f, y + r * k - 0.2f, x + (c + 1) * k + 0.2f, y + (r + 1) * k + 0.2f, k * 0.25f));
+            }
+    return s;
+}
+
+static Shape heart(float cx, float cy, float r) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 64; ++i) {
+        float t = 2 * PI * i / 64;
+        float x = 16 * std::pow(std::sin(t), 3.0f);
+        float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        pts.push_back({cx + x * r / 16, cy - y * r / 16});
+    }
+    return {pts};
+}
+
+// Each symbol is drawn as separate pieces (the fill is even-odd, so
+// overlapping pieces are filled one at a time).
+static std::vector<Shape> symbol(int kind) {
+    const float m = 20.5f;
+    switch (kind) {
+    case 0: return {rect(m - 2.6f, m - 9, m + 2.6f, m + 9), rect(m - 9, m - 2.6f, m + 9, m + 2.6f)};  // +1 shield
+    case 1: {  // +5 shield: a small cross and a big 5
+        std::vector<Shape> v = glyph_cells('5', 17.5f, m - 8.7f, 2.5f);
+        v.push_back(rect(8, m - 1.6f, 16, m + 1.6f));
+        v.push_back(rect(10.4f, m - 4, 13.6f, m + 4));
+        return v;
+    }
+    case 2: {  // weapon upgrade: two chevrons up
+        auto chev = [&](float y) { return poly({{m - 9, y + 6}, {m, y - 3}, {m + 9, y + 6}, {m + 9, y + 10}, {m, y + 1}, {m - 9, y + 10}}); };
+        return {chev(m - 9), chev(m - 1)};
+    }
+    case 3: return glyph_cells('S', m - 6.25f, m - 8.75f, 2.5f);  // special charge
+    default: return {heart(m, m + 0.5f, 10)};                     // extra life
+    }
+}
+
+static Canvas pickup(int kind, int frame) {
+    static const uint32_t cols[5] = {0x3ce060, 0x20d0b0, 0xff9a20, 0x6a70ff, 0xff4060};
+    Col ac = hex(cols[kind]);
+    const float m = 20.5f;
+    float pulse = 0.5f + 0.5f * std::cos(frame * PI / 2);  // 1, .5, 0, .5
+    Canvas c(41, 41);
+    // Gem body.
+    c.fill(circle(m, m, 15.5f), radial({m - 5, m - 6}, 24, {{0, mix(ac, pal::white, 0.65f)}, {0.45f, ac}, {1, scale(ac, 0.25f)}}));
+    c.fill(ring(m, m, 13.5f, 15.5f), with_alpha(mix(ac, pal::white, 0.5f), 0.9f));
+    // Symbol with a dark edge.
+    Canvas sym(41, 41);
+    for (const auto& part : symbol(kind)) sym.fill(part, hex(0xffffff));
+    c.draw(outlined(sym, 1.0f, with_alpha(scale(ac, 0.2f), 0.9f)));
+    // Glass highlight and a glint running round the rim.
+    c.fill(ellipse(m - 5, m - 8, 6, 3), hex(0xffffff, 0.35f));
+    float a = -PI / 4 + frame * PI / 2;
+    Canvas glint(41, 41);
+    glint.fill(circle(m + 14.5f * std::cos(a), m + 14.5f * std::sin(a), 1.6f), hex(0xffffff));
+    c.draw(glow(glint, 2, hex(0xffffff), 1.2f), Blend::Add);
+    c = outlined(c, 0.6f, pal::outline);
+    // Halo, pulsing.
+    Canvas halo(41, 41);
+    halo.fill(circle(m, m, 15), ac);
+    Canvas out = glow(halo, 3 + 2.5f * pulse, ac, 0.6f + 0.5f * pulse);
+    out.draw(c);
+    return out;
+}
+
+// ---------------------------------------------------------------- ground
+struct Ground {
+    Col dark, mid, light, rim, ore;
+    int seed;
+};
+
+// Noise that repeats every tile (period in lattice cells), so neighbouring
+// tiles meet without seams.
+static float tnoise(float u, float v, int pu, int pv, int seed) {
+    int xi = int(std::floor(u)), yi = int(std::floor(v));
+    float fx = u - xi, fy = v - yi;
+    fx = fx * fx * (3 - 2 * fx), fy = fy * fy * (3 - 2 * fy);
+    auto h = [&](int x, int y) { return hash2(((x % pu) + pu) % pu, ((y % pv) + pv) % pv, seed); };
+    float a = h(xi, yi), b = h(xi + 1, yi), c = h(xi, yi + 1), d = h(xi + 1, yi + 1);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+static float tfbm(float x, float y, int seed) {
+    float s = 0, amp = 0.5f, n = 0;
+    int pu = 4, pv = 3;
+    for (int o = 0; o < 4; ++o) {
+        s += amp * tnoise(x / 101 * pu, y / 67 * pv, pu, pv, seed + o * 13);
+        n += amp, amp *= 0.5f, pu *= 2, pv *= 2;
+    }
+    return s / n;
+}
+
+static Paint material(const Ground& g, float bright) {
+    return [=](float x, float y) {
+        float n = tfbm(x, y, g.seed);
+        float strata = 0.5f + 0.5f * std::sin((y + 8 * n) * 2 * PI / 67 * 3);
+        float cracks = smoothstep(0.47f, 0.5f, tfbm(x * 1.0f, y, g.seed + 50)) * (1 - smoothstep(0.5f, 0.53f, tfbm(x, y, g.seed + 50)));
+        Col col = ramp({{0, g.dark}, {0.5f, g.mid}, {1, g.light}}, clamp01(n * 1.3f - 0.15f + 0.15f * strata));
+        col = mix(col, scale(g.dark, 0.5f), cracks * 0.7f);
+        return scale(col, bright);
+    };
+}
+
+// The lit edge of a slope.
+static void rim(Canvas& c, Pt a, Pt b, const Ground& g) {
+    c.fill(capsule(a, b, 1.6f), with_alpha(g.rim, 0.85f));
+    c.fill(capsule(a, b, 0.5f), with_alpha(pal::white, 0.5f));
+}
+
+static void turret(Canvas& c, bool ceiling, const Ground& g) {
+    const float cx = 50.5f;
+    if (ceiling) {  // hangs from the top, fires down and to the left
+        c.fill(round_rect(30, 0, 71, 8, 2), metal(0, 8, pal::steel, pal::gun, pal::gun_lo));
+        c.fill(rect(44, 6, 57, 16), metal(6, 16, pal::gun_hi, pal::gun, pal::gun_lo));
+        Canvas b(101, 67);
+        b.fill(capsule({cx, 24}, {cx - 17, 40}, 3.2f), metal(20, 44, pal::steel, pal::gun, pal::gun_lo));
+        c.draw(b);
+        c.fill(ellipse(cx, 22, 13, 11), metal(11, 33, mix(pal::steel_hi, g.rim, 0.3f), pal::steel, pal::gun_lo));
+        c.fill(rect(cx - 13, 21, cx + 13, 22.2f), hex(0x101218, 0.6f));
+    } else {  // stands at the middle, fires up and to the left
+        c.fill(rect(44, 32, 57, 60), metal(32, 60, pal::gun_hi, pal::gun, pal::gun_lo));
+        c.fill(round_rect(32, 56, 69, 67, 2), metal(56, 67, pal::steel, pal::gun, pal::gun_lo));
+        c.fill(capsule({cx, 26}, {cx - 17, 10}, 3.2f), metal(6, 28, pal::steel, pal::gun, pal::gun_lo));
+        c.fill(ellipse(cx, 28, 13, 11), metal(17, 39, mix(pal::steel_hi, g.rim, 0.3f), pal::steel, pal::gun_lo));
+        c.fill(rect(cx - 13, 28, cx + 13, 29.2f), hex(0x101218, 0.6f));
+    }
+    float ey = ceiling ? 25 : 25;
+    Canvas e(101, 67);
+    e.fill(circle(cx + 3, ey, 3), hex(0xff4030));
+    c.draw(glow(e, 3, hex(0xff3020), 1.2f), Blend::Add);
+}
+
+static void wreck(Canvas& c, bool ceiling, const Ground& g) {
+    Rng rng(g.seed + (ceiling ? 1 : 2));
+    float base = ceiling ? 4 : 62;
+    c.fill(round_rect(30, base - 4, 71, base + 4, 2), metal(base - 4, base + 4, scale(pal::steel, 0.6f), pal::gun, pal::gun_lo));
+    for (int i = 0; i < 6; ++i) {
+        float x = rng.range(34, 68), y = ceiling ? rng.range(8, 20) : rng.range(46, 58);
+        c.fill(rotate(poly({{x - 3, y - 2}, {x + 3, y - 3}, {x + 2, y + 3}, {x - 2, y + 2}}), x, y, rng.range(0, PI)), metal(y - 3, y + 3, pal::gun_hi, pal::gun, pal::gun_lo));
+    }
+    // Scorch.
+    c.fill(ellipse(50.5f, base, 26, 8), radial({50.5f, base}, 26, {{0, hex(0x000000, 0.5f)}, {1, hex(0x000000, 0)}}));
+    Canvas e(101, 67);
+    e.fill(circle(46, ceiling ? 10 : 54, 1.2f), hex(0xffa040));
+    e.fill(circle(57, ceiling ? 14 : 51, 0.9f), hex(0xffd080));
+    c.draw(glow(e, 2, hex(0xff6020), 1), Blend::Add);
+}
+
+static Canvas tile(int kind, const Ground& g) {
+    Canvas c(101, 67);
+    const float W = 101, H = 67;
+    Paint mat = material(g, 1.0f);
+    switch (kind) {
+    case 1: c.fill(poly({{0, 0}, {W, 0}, {W, H}}), mat); rim(c, {0, 0}, {W, H}, g); break;
+    case 3: c.fill(poly({{0, 0}, {W, 0}, {0, H}}), mat); rim(c, {W, 0}, {0, H}, g); break;
+    case 7: c.fill(poly({{0, H}, {W, 0}, {W, H}}), mat); rim(c, {0, H}, {W, 0}, g); break;
+    case 9: c.fill(poly({{0, 0}, {0, H}, {W, H}}), mat); rim(c, {0, 0}, {W, H}, g); break;
+    case 5: c.fill(rect(0, 0, W, H), mat); break;
+    case 12: c.fill(rect(0, 0, W, H), material(g, 0.55f)); break;
+    case 2: {  // scenery: a dim formation behind the action, no substance
+        Canvas s(101, 67);
+        Rng rng(g.seed + 2);
+        std::vector<Pt> pts{{0, H}};
+        for (int i = 0; i <= 6; ++i) pts.push_back({W * i / 6, H * rng.range(0.25f, 0.7f)});
+        pts.push_back({W, H});
+        s.fill(poly(pts), material(g, 0.45f));
+        c.draw(s, Blend::Over, 0.85f);
+        break;
+    }
+    case 4: {  // rubble of a destroyed block
+        Rng rng(g.seed + 4);
+        c.fill(ellipse(50.5f, 60, 46, 10), radial({50.5f, 60}, 46, {{0, hex(0x000000, 0.45f)}, {1, hex(0x000000, 0)}}));
+        for (int i = 0; i < 9; ++i) {
+            float x = rng.range(10, 91), y = rng.range(46, 64), r = rng.range(3, 7);
+            c.fill(rotate(poly({{x - r, y}, {x - r * 0.3f, y - r}, {x + r, y - r * 0.4f}, {x + r * 0.6f, y + r * 0.5f}}), x, y, rng.range(0, PI)),
+                   material(g, 0.75f));
+        }
+        break;
+    }
+    case 6: {  // a breakable block: framed, cracked, glowing seams
+        c.fill(rect(0, 0, W, H), material(g, 0.9f));
+        c.fill(rect(0, 0, W, 4), with_alpha(g.rim, 0.8f));
+        c.fill(rect(0, H - 4, W, H), hex(0x000000, 0.35f));
+        c.fill(rect(0, 0, 4, H), with_alpha(g.rim, 0.6f));
+        c.fill(rect(W - 4, 0, W, H), hex(0x000000, 0.3f));
+        Canvas seams(101, 67);
+        std::vector<Pt> crack = {{8, 12}, {30, 26}, {44, 22}, {58, 40}, {80, 44}, {94, 58}};
+        seams.fill(polyline(crack, 1.6f), g.ore);
+        seams.fill(polyline({{44, 22}, {52, 8}, {66, 4}}, 1.2f), g.ore);
+        seams.fill(polyline({{58, 40}, {48, 56}, {30, 62}}, 1.2f), g.ore);
+        c.draw(glow(seams, 2.5f, g.ore, 1.2f));
+        break;
+    }
+    case 8: wreck(c, true, g); break;
+    case 10: turret(c, true, g); break;
+    case 11: turret(c, false, g); break;
+    }
+    return c;
+}
+
+static Canvas icon() {
+    Canvas c(64, 64);
+    c.fill(round_rect(1, 1, 63, 63, 12), radial({24, 20}, 70, {{0, hex(0x24406a)}, {1, hex(0x060a16)}}));
+    Rng rng(5);
+    for (int i = 0; i < 14; ++i) c.fill(circle(rng.range(6, 58), rng.range(6, 58), rng.range(0.4f, 1.0f)), hex(0xffffff, rng.range(0.4f, 0.9f)));
+    Canvas ship = player_ship(0);
+    // The ship, enlarged and turned a little upwards.
+    Canvas big(64, 64);
+    Image s = finish(ship);
+    big.shade([&](float x, float y) {
+        float co = std::cos(0.3f), si = std::sin(0.3f);
+        float u = ((x - 32) * co - (y - 32) * si) / 0.95f + 30.5f, v = ((x - 32) * si + (y - 32) * co) / 0.95f + 8;
+        int iu = int(std::floor(u)), iv = int(std::floor(v));
+        if (iu < 0 || iv < 0 || iu >= s.w || iv >= s.h) return Col{};
+        const uint8_t* p = s.at(iu, iv);
+        return Col{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+    });
+    c.draw(glow(big, 3, hex(0x3cc8ff), 0.8f));
+    return c;
+}
+
+void make_pickups() {
+    const char* names[5] = {"Health1", "Health5", "Speed", "SLaser", "Life"};
+    for (int k = 0; k < 5; ++k)
+        for (int f = 0; f < 4; ++f) add(std::string("Images/") + names[k] + char('a' + f) + ".png", pickup(k, f));
+}
+
+void make_tiles() {
+    const Ground rock{hex(0x2a211c), hex(0x6a5444), hex(0xb09070), hex(0xd8b890), hex(0xff7a30), 61};
+    const Ground ice{hex(0x14304c), hex(0x4a88b8), hex(0xcfeeff), hex(0xffffff), hex(0x70f0ff), 83};
+    for (int k = 1; k <= 12; ++k) {
+        char n[8];
+        std::snprintf(n, sizeof n, "%02d", k);
+        add(std::string("Textures/Rock") + n + ".png", tile(k, rock));
+        add(std::string("Textures/Ice") + n + ".png", tile(k, ice));
+    }
+}
+
+void make_misc() { add("Brindlewake2.png", icon()); }
+
+}  // namespace art
