@@ -105,6 +105,7 @@ TEST_F(Lasers, ShotScansTwentyOnePixelsAheadForATarget) {
         ClearTables();
         ClearLayer(CollisionLayer);
         Enemy(5, c.health);
+        CollisionDetector = 0;
         for (auto [x, colour] : c.dots) Dot(x, 311, colour);
         SilentShot();
         MoveLasers();
@@ -122,9 +123,8 @@ TEST_F(Lasers, ShotScansTwentyOnePixelsAheadForATarget) {
             EXPECT_EQ(int(f.Size), 15);
             EXPECT_EQ(int(f.Sound), 0);
         }
-        if (c.hit) {
-            EXPECT_EQ(CollisionDetector, 5);
-        }
+        // Empty pixels and the ship's own box are not even read as targets.
+        EXPECT_EQ(CollisionDetector, c.hit ? 5 : 0);
     }
 }
 
