@@ -249,6 +249,9 @@ using namespace rtl;
 // The timer operations are no service points: switching a timer off drops an
 // event that is due but not yet served, so nothing may be served first.
 int timer_new() {
+    // The game makes its timers on the logic thread: a safe default when the
+    // start-up code did not name that thread.
+    if (!g_logic_set.load(std::memory_order_acquire)) set_logic_thread();
     g_timers.emplace_back();
     return int(g_timers.size());
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -98,6 +100,25 @@ TEST_F(Errors, WithoutAHandlerTheLayersMessageEndsTheProgram) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("Run-time error 52: Bad file name or number"), std::string::npos) << err;
     EXPECT_NE(err.find("test_errors.cpp line " + std::to_string(line)), std::string::npos) << err;
+}
+
+TEST_F(Errors, TheUserMayContinuePastTheLayersMessage) {
+    std::string script = testing::TempDir() + "bw2_error_keys.txt";
+    std::ofstream(script) << "1 key 67 down\n1 key 88 down\n";  // C, then X
+    rtl::input_load_script(script);
+    testing::internal::CaptureStderr();
+    file_open("missing.txt", FILE_INPUT, 1);  // C: the program goes on
+    EXPECT_EQ(error_code(), 53);
+    int status = -1;
+    try {
+        file_input_text(1);  // never opened: 52, and X ends the program
+    } catch (const rtl_program_end& e) {
+        status = e.status;
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error_code(), 52);
+    EXPECT_EQ(status, 1);
+    std::remove(script.c_str());
 }
 
 TEST_F(Errors, EndStatus) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,6 +219,45 @@ TEST_F(Timers, DelayMovesTheVirtualClockAndServesOnTheWay) {
     EXPECT_NEAR(rtl_test_clock(), 1.0, 1e-9);
     EXPECT_EQ(g_log.size(), 10u);
     EXPECT_NEAR(timer_seconds(), 1.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+int g_real_runs;
+
+class RealClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rtl_test_init();
+        rtl::settings().virtual_clock = false;
+        g_real_runs = 0;
+    }
+    void TearDown() override { rtl_test_init(); }
+};
+
+// The timer thread only raises a flag; the next service point of any layer
+// operation serves the timer once, however many periods were missed.
+TEST_F(RealClock, AnyServicePointServesAndMissedPeriodsAreDropped) {
+    int t = timer_new();
+    timer_set_handler(t, 0.02, [] { ++g_real_runs; });
+    timer_control(t, TIMER_ON);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // not a layer wait
+    EXPECT_EQ(g_real_runs, 0);
+    file_exists("anything");
+    EXPECT_EQ(g_real_runs, 1);
+    file_exists("anything");
+    EXPECT_EQ(g_real_runs, 1);
+    timer_delay(0.1);  // serves while it sleeps
+    EXPECT_GE(g_real_runs, 2);
+}
+
+TEST_F(RealClock, FrameLimiterHoldsTheRate) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 13; ++i) frame_limit(60);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(elapsed, 12.0 / 60);  // 13 steps of a 1/60 s grid span at least 12 periods
 }
 
 }  // namespace
