@@ -63,14 +63,6 @@ std::string UnitOfFile(const std::string& file) {
     return "";
 }
 
-// Unit of the failing statement; empty for the main unit.
-std::string ErrorUnit() {
-    auto& units = UnitOfRoutine();
-    auto found = units.find(RoutineName(error_function()));
-    if (found != units.end()) return found->second;
-    return UnitOfFile(error_file());
-}
-
 std::string Num(float v) { return Str(v) + " "; }
 std::string Num(Int16 v) { return Str(v) + " "; }
 
@@ -100,6 +92,13 @@ void ShortLine(int i, const T& s) {
 
 }  // namespace
 
+std::string ReportUnit(const std::string& function, const std::string& file) {
+    auto& units = UnitOfRoutine();
+    auto found = units.find(RoutineName(function));
+    if (found != units.end()) return found->second;
+    return UnitOfFile(file);
+}
+
 std::string ErrorText(const float& Code) {
     std::string text;
     if (Code == 5)
@@ -124,7 +123,7 @@ std::string ErrorText(const float& Code) {
 
 void ErrorDump() {
     float code = error_code();
-    std::string unit = ErrorUnit();
+    std::string unit = ReportUnit(error_function(), error_file());
     int line = error_line();
 
     image_set_dest(FrameImage);

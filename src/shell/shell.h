@@ -37,3 +37,6 @@ void TitleLaserTimer();
 // error report
 [[noreturn]] void ErrorDump();
 std::string ErrorText(const float& Code);
+// Report unit of a failing statement from its function signature and source
+// file; empty for the main unit.
+std::string ReportUnit(const std::string& function, const std::string& file);
