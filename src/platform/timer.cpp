@@ -162,6 +162,16 @@ Timer* find_timer(double number, const rtl_loc& loc) {
     return &g_timers[size_t(r) - 1];
 }
 
+// Offers the shown image to the window at most every kPublishEvery of real
+// time (short delays in a polling loop would otherwise copy it each time).
+ns_t g_last_publish = -kPublishEvery;
+void maybe_publish() {
+    ns_t now = real_ns();
+    if (now - g_last_publish < kPublishEvery) return;
+    g_last_publish = now;
+    display_publish();
+}
+
 // Waits until the layer's clock reaches `target`, serving timers on the way.
 void wait_until(ns_t target, bool publish) {
     if (virtual_clock()) {
@@ -175,10 +185,9 @@ void wait_until(ns_t target, bool publish) {
         }
         g_virtual_now = std::max(g_virtual_now, target);
         if (g_next_due <= g_virtual_now) g_maybe_due.store(true, std::memory_order_relaxed);
-        if (publish) display_publish();
+        if (publish) maybe_publish();
         return;
     }
-    ns_t last_publish = real_ns();
     for (;;) {
         ns_t now = real_ns();
         if (g_next_due <= now) serve_due();
@@ -187,15 +196,12 @@ void wait_until(ns_t target, bool publish) {
         ns_t until = target;
         if (!g_stop && g_hold == 0) until = std::min(until, g_next_due);
         if (publish) {
-            if (now - last_publish >= kPublishEvery) {
-                display_publish();
-                last_publish = now;
-            }
-            until = std::min(until, last_publish + kPublishEvery);
+            maybe_publish();
+            until = std::min(until, g_last_publish + kPublishEvery);
         }
         if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
     }
-    if (publish) display_publish();
+    if (publish) maybe_publish();
 }
 
 }  // namespace
