@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -250,6 +251,14 @@ void on_key_up(unsigned char key, int, int) {
 
 void on_close() { g_loop_done = true; }
 
+// The X server went away under us: end at once. Xlib's own handler calls
+// exit(), which would tear down the layer while the logic thread still runs.
+int on_x_io_error(Display*) {
+    std::fprintf(stderr, "lost the connection to the X server\n");
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // One pass of the window thread: commands, the newest frame, the pointer.
 bool window_pass() {
     bool busy = false;
@@ -442,6 +451,7 @@ void rtl::display_open_window(int& argc, char** argv) {
     if (err != GLEW_OK)
         std::fprintf(stderr, "GLEW: %s\n", reinterpret_cast<const char*>(glewGetErrorString(err)));
     g_npot = err == GLEW_OK && (GLEW_VERSION_2_0 || GLEW_ARB_texture_non_power_of_two);
+    XSetIOErrorHandler(on_x_io_error);
     g_xdpy = glXGetCurrentDisplay();
     g_xwin = glXGetCurrentDrawable();
     glGenTextures(1, &g_tex);
