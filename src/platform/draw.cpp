@@ -5,12 +5,20 @@
 // it. The hot loops work on whole spans: they test a run of pixels for
 // "all opaque" / "all transparent" first and then run a branch-free loop the
 // compiler can vectorise; only mixed runs go pixel by pixel.
+// Whole-image loops: let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 #include "platform/internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #if defined(__GNUC__) && !defined(__clang__)
 #define RTL_HOT __attribute__((optimize("O3")))
@@ -21,7 +29,7 @@
 namespace rtl {
 namespace {
 
-constexpr int run = 64;  // pixels tested together for a fast path
+constexpr int run = 256;  // pixels tested together for a fast path
 
 // Game coordinates can be anything; keep the integer arithmetic safe.
 int to_pixel(double v) {
@@ -53,8 +61,108 @@ struct SolidOver {
     }
 };
 
-RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight opaque pixels at a time where the processor has AVX2.
+__attribute__((target("avx2"))) void solid_over_opaque_avx2(uint32_t* q, int m, uint32_t s) {
+    const uint32_t sa = s >> 24;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ia = _mm256_set1_epi16(short(255 - sa));
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(int((s & 0x00FFFFFFu) | 0xFF000000u)), zero);
+    const __m256i sterm =
+        _mm256_add_epi16(_mm256_mullo_epi16(src, _mm256_set1_epi16(short(sa))), _mm256_set1_epi16(128));
+    int i = 0;
+    for (; i + 8 <= m; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia), sterm);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia), sterm);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + i), _mm256_packus_epi16(lo, hi));
+    }
     const SolidOver over(s);
+    for (; i < m; ++i) q[i] = over(q[i]);
+}
+const bool has_avx2 = __builtin_cpu_supports("avx2");
+#define RTL_HAVE_AVX2 1
+#endif
+
+#if defined(RTL_HAVE_AVX2)
+__attribute__((target("avx2"))) void fill_avx2(uint32_t* p, size_t n, uint32_t c) {
+    const __m256i v = _mm256_set1_epi32(int(c));
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 8), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 24), v);
+    }
+    for (; i < n; ++i) p[i] = c;
+}
+#endif
+
+#if defined(__SSE2__)
+// Four opaque pixels at a time, in 16-bit lanes: (d * ia + s * sa) / 255.
+RTL_HOT void solid_over_opaque(uint32_t* q, int m, uint32_t s) {
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return solid_over_opaque_avx2(q, m, s);
+#endif
+    const uint32_t sa = s >> 24;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ia = _mm_set1_epi16(short(255 - sa));
+    const __m128i src1 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int((s & 0x00FFFFFFu) | 0xFF000000u)), zero);
+    const __m128i src = _mm_unpacklo_epi64(src1, src1);
+    const __m128i sterm = _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(short(sa))), _mm_set1_epi16(128));
+    int i = 0;
+    for (; i + 4 <= m; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia), sterm);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia), sterm);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + i), _mm_packus_epi16(lo, hi));
+    }
+    const SolidOver over(s);
+    for (; i < m; ++i) q[i] = over(q[i]);
+}
+#else
+void solid_over_opaque(uint32_t* q, int m, uint32_t s) {
+    const SolidOver over(s);
+    for (int i = 0; i < m; ++i) q[i] = over(q[i]);
+}
+#endif
+
+#if defined(RTL_HAVE_AVX2)
+// One pass: eight opaque pixels a step through the 16-bit lanes, anything
+// else pixel by pixel.
+__attribute__((target("avx2"))) void blend_solid_span_avx2(uint32_t* q, int m, uint32_t s) {
+    const uint32_t sa = s >> 24;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i ia = _mm256_set1_epi16(short(255 - sa));
+    const __m256i src = _mm256_unpacklo_epi8(_mm256_set1_epi32(int((s & 0x00FFFFFFu) | 0xFF000000u)), zero);
+    const __m256i sterm =
+        _mm256_add_epi16(_mm256_mullo_epi16(src, _mm256_set1_epi16(short(sa))), _mm256_set1_epi16(128));
+    int i = 0;
+    for (; i + 8 <= m; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, amask), amask)) != -1) {
+            for (int k = i; k < i + 8; ++k) q[k] = blend_pixel(q[k], s);
+            continue;
+        }
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia), sterm);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia), sterm);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + i), _mm256_packus_epi16(lo, hi));
+    }
+    for (; i < m; ++i) q[i] = blend_pixel(q[i], s);
+}
+#endif
+
+RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return blend_solid_span_avx2(p, n, s);
+#endif
     for (int start = 0; start < n; start += run) {
         uint32_t* q = p + start;
         const int m = std::min(run, n - start);
@@ -64,7 +172,7 @@ RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
             any |= q[i];
         }
         if ((all >> 24) == 0xFF) {
-            for (int i = 0; i < m; ++i) q[i] = over(q[i]);
+            solid_over_opaque(q, m, s);
         } else if ((any >> 24) == 0) {
             std::fill_n(q, m, s);
         } else {
@@ -73,8 +181,31 @@ RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
     }
 }
 
+#if defined(RTL_HAVE_AVX2)
+// One pass, eight pixels a step: opaque steps copied, transparent ones
+// skipped, mixed ones pixel by pixel.
+__attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t* s, int n) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_testz_si256(a, a)) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+            continue;
+        }
+        for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(d[k], s[k]);
+    }
+    for (; i < n; ++i) d[i] = blend_pixel(d[i], s[i]);
+}
+#endif
+
 // Source pixels over destination pixels, per-pixel alpha.
 RTL_HOT void blend_row(uint32_t* d, const uint32_t* s, int n) {
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return blend_row_avx2(d, s, n);
+#endif
     for (int start = 0; start < n; start += run) {
         const int m = std::min(run, n - start);
         const uint32_t* sq = s + start;
@@ -86,7 +217,7 @@ RTL_HOT void blend_row(uint32_t* d, const uint32_t* s, int n) {
         if ((any >> 24) == 0) continue;
         uint32_t* dq = d + start;
         if ((all >> 24) == 0xFF) {
-            std::memcpy(dq, sq, size_t(m) * 4);
+            for (int i = 0; i < m; ++i) dq[i] = sq[i];
             continue;
         }
         for (int i = 0; i < m; ++i) dq[i] = blend_pixel(dq[i], sq[i]);
@@ -133,6 +264,13 @@ uint32_t fill_generation = 0;
 
 }  // namespace
 
+void fill_pixels(uint32_t* p, size_t n, uint32_t c) {
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return fill_avx2(p, n, c);
+#endif
+    std::fill_n(p, n, c);
+}
+
 uint32_t blend_pixel(uint32_t d, uint32_t s) {
     const uint32_t sa = s >> 24;
     if (sa == 0) return d;
@@ -163,7 +301,7 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
         // The result is one colour: skip the work when nothing changes.
         uint32_t result = img->uniform ? blend_pixel(img->uniform_color, c) : c;
         if (img->uniform && result == img->uniform_color) return;
-        std::fill(img->px.begin(), img->px.end(), result);
+        fill_pixels(img->px.data(), img->px.size(), result);
         image_touched(img);
         img->uniform = true;
         img->uniform_color = result;
@@ -173,7 +311,7 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
     for (int y = y1; y <= y2; ++y) {
         uint32_t* row = img->px.data() + size_t(y) * img->width + x1;
         if ((c >> 24) == 0xFF)
-            std::fill_n(row, n, c);
+            fill_pixels(row, size_t(n), c);
         else
             blend_solid_span(row, n, c);
     }

@@ -10,6 +10,10 @@
 // `uniform` is kept exact: when set, every pixel equals uniform_color. The
 // drawing code uses it to skip work (a cleared layer drawn nowhere, a box
 // that leaves a uniform image uniform), never to change a result.
+// Whole-image loops: let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 #include "platform/internal.h"
 #include "platform/testing.h"
 
@@ -249,7 +253,7 @@ void image_clear_color(uint32_t color, int32_t image, rtl_loc loc) {
     const uint32_t key = image_map_color(img, color) & 0x00FFFFFFu;
     if (img->uniform) {
         if ((img->uniform_color & 0x00FFFFFFu) != key || img->uniform_color == key) return;
-        std::fill(img->px.begin(), img->px.end(), key);
+        fill_pixels(img->px.data(), img->px.size(), key);
         image_touched(img);
         img->uniform = true;
         img->uniform_color = key;

@@ -54,9 +54,10 @@ uint32_t image_map_color(const Image* img, uint32_t color);
 Image* dest_image(const rtl_loc& loc);
 
 // ---- drawing helpers (draw.cpp): clipped to img, translucent colours
-// blended source-over, opaque ones replace; call image_touched afterwards.
+// blended source-over, opaque ones replace; marks img as touched.
 void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
 uint32_t blend_pixel(uint32_t dst, uint32_t src);
+void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores
 
 // ---- text (text.cpp): print at img's cursor as screen_print does, without
 // the service point (for echoing typed input).

@@ -7,6 +7,10 @@
 // on the last row (the next character first scrolls the image up one row, so
 // a line printed on the last row stays where it is). screen_row and
 // screen_column tell the cell the next character goes to.
+// Whole-image loops: let the compiler vectorise them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
 #include "platform/internal.h"
 
 #include <algorithm>
@@ -134,7 +138,7 @@ void screen_clear(rtl_loc loc) {
     img->row = 1;
     img->col = 1;
     if (img->uniform && img->uniform_color == img->bg) return;
-    std::fill(img->px.begin(), img->px.end(), img->bg);
+    fill_pixels(img->px.data(), img->px.size(), img->bg);
     image_touched(img);
     img->uniform = true;
     img->uniform_color = img->bg;
