@@ -13,6 +13,7 @@ protected:
     void Stage(const std::vector<std::string>& lines, const std::string& name = "stage.txt") {
         WriteFile(name, lines);
         Game.StageFile = name;
+        Player1.SpawnData = "";
         file_close(1);
         file_open(name, FILE_INPUT, 1);
     }
