@@ -26,6 +26,7 @@ protected:
         rtl_test_init();
         input_test_clear();
         error_set_handler(throwing_handler);
+        image_set_dest(image_new(320, 200, 32));  // typed lines echo here
         dir_ = fs::temp_directory_path() / ("bw2-input-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
