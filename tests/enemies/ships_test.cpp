@@ -8,7 +8,7 @@
 
 namespace {
 
-class Ships : public SpriteWorld {
+class EnemyShips : public SpriteWorld {
 protected:
     void SetUp() override {
         SpriteWorld::SetUp();
@@ -41,7 +41,7 @@ const char* const kKinds[] = {"Ship0", "Ship1", "Ship2", "Ship3", "Ship4",
 
 }  // namespace
 
-TEST_F(Ships, EachKindsShotsByControlledDraws) {
+TEST_F(EnemyShips, EachKindsShotsByControlledDraws) {
     // Ships start at x 640 and move to 637 before they fire; size 20.
     struct {
         const char* kind;
@@ -92,7 +92,7 @@ TEST_F(Ships, EachKindsShotsByControlledDraws) {
     }
 }
 
-TEST_F(Ships, DestroyedShipPaysOutRetiredShipDoesNot) {
+TEST_F(EnemyShips, DestroyedShipPaysOutRetiredShipDoesNot) {
     for (const char* kind : kKinds) {
         const bool asteroid = std::string(kind) == "Ship0";
         struct {
@@ -135,7 +135,7 @@ TEST_F(Ships, DestroyedShipPaysOutRetiredShipDoesNot) {
     }
 }
 
-TEST_F(Ships, DeathDropsAPowerUpAtTheShip) {
+TEST_F(EnemyShips, DeathDropsAPowerUpAtTheShip) {
     Ship("Ship5", 640, -3, 0, 0, 20);
     // Shots miss; the first drop test wins; then one piece of shrapnel.
     rand_test_feed({0.9f, 0.9f, 0.0f, 0.0f, 0.9f, 0.5f, 0.5f, 0.5f});
@@ -147,7 +147,7 @@ TEST_F(Ships, DeathDropsAPowerUpAtTheShip) {
     EXPECT_EQ(CountProjectiles("Metal"), 1);
 }
 
-TEST_F(Ships, ShipsTwoAndOneFireAfterTheirDeath) {
+TEST_F(EnemyShips, ShipsTwoAndOneFireAfterTheirDeath) {
     for (const char* kind : {"Ship2", "Ship1"}) {
         SCOPED_TRACE(kind);
         ClearTables();
@@ -163,7 +163,7 @@ TEST_F(Ships, ShipsTwoAndOneFireAfterTheirDeath) {
     }
 }
 
-TEST_F(Ships, Ship7RandomTurnUndoesABoundTurn) {
+TEST_F(EnemyShips, Ship7RandomTurnUndoesABoundTurn) {
     struct {
         float turnDraw;
         int direction;
@@ -184,7 +184,7 @@ TEST_F(Ships, Ship7RandomTurnUndoesABoundTurn) {
     }
 }
 
-TEST_F(Ships, AsteroidAnimatesAndRetiresOnlyBelowZero) {
+TEST_F(EnemyShips, AsteroidAnimatesAndRetiresOnlyBelowZero) {
     ActiveSprite& s = Ship("Ship0", 640, -1.5f, 0, 1, 5);
     std::vector<int> changes;
     int last = 0;
@@ -208,7 +208,7 @@ TEST_F(Ships, AsteroidAnimatesAndRetiresOnlyBelowZero) {
     EXPECT_EQ(int(Player1.Score), 0);
 }
 
-TEST_F(Ships, TeleporterStatesBoxesAndDeathOnReturn) {
+TEST_F(EnemyShips, TeleporterStatesBoxesAndDeathOnReturn) {
     ActiveSprite& s = Ship("Ship6", 1000, -3, 0, 2, 20);
     Player1.PosY = 500;
     // Frame 1 starts the teleport; no draws until it is back in frame 22.
@@ -253,7 +253,7 @@ TEST_F(Ships, TeleporterStatesBoxesAndDeathOnReturn) {
     EXPECT_EQ(CountColour(CollisionLayer, Rgb(255, 1, 1)), 0);
 }
 
-TEST_F(Ships, TeleporterBoxedWhileFlying) {
+TEST_F(EnemyShips, TeleporterBoxedWhileFlying) {
     Ship("Ship6", 1000, -3, 0, 2, 20);
     FeedMisses(3);
     Run();
@@ -261,7 +261,7 @@ TEST_F(Ships, TeleporterBoxedWhileFlying) {
     EXPECT_EQ(int(ActiveSprites(1).Frame), 1);
 }
 
-TEST_F(Ships, UnderTheSpawnLockShipsExplodeButLeaveNothing) {
+TEST_F(EnemyShips, UnderTheSpawnLockShipsExplodeButLeaveNothing) {
     for (const char* kind : kKinds) {
         SCOPED_TRACE(kind);
         ClearTables();
@@ -281,7 +281,7 @@ TEST_F(Ships, UnderTheSpawnLockShipsExplodeButLeaveNothing) {
     }
 }
 
-TEST_F(Ships, SelectionNeedsAKnownNameAndActive) {
+TEST_F(EnemyShips, SelectionNeedsAKnownNameAndActive) {
     for (const char* name : {"Ship9", "ShipA"}) {
         SCOPED_TRACE(name);
         ClearTables();

@@ -3,7 +3,7 @@
 
 #include "enemies/enemies.h"
 
-using Steps = SpriteWorld;
+using EnemySteps = SpriteWorld;
 
 namespace {
 ActiveSprite& Record(float y, float speedY, int direction = 1) {
@@ -14,7 +14,7 @@ ActiveSprite& Record(float y, float speedY, int direction = 1) {
 }
 }  // namespace
 
-TEST_F(Steps, TrackPlayerYSettlesJustAboveOrOnThePlayer) {
+TEST_F(EnemySteps, TrackPlayerYSettlesJustAboveOrOnThePlayer) {
     struct {
         float start, speed, afterOne, settled;
     } cases[] = {
@@ -39,7 +39,7 @@ TEST_F(Steps, TrackPlayerYSettlesJustAboveOrOnThePlayer) {
     }
 }
 
-TEST_F(Steps, VerticalPatrolCrossesABoundByOneStep) {
+TEST_F(EnemySteps, VerticalPatrolCrossesABoundByOneStep) {
     // Bounds for Size 20 at height 720: up to 25, down to 700.
     struct {
         int direction;
@@ -66,7 +66,7 @@ TEST_F(Steps, VerticalPatrolCrossesABoundByOneStep) {
     }
 }
 
-TEST_F(Steps, DrawInSquareAndPaintCollisionBox) {
+TEST_F(EnemySteps, DrawInSquareAndPaintCollisionBox) {
     ActiveSprite& s = Record(300, 0);
     s.CollideR = 100;  // a boss part's red
     image_set_dest(CollisionLayer);

@@ -37,9 +37,9 @@ int ShipsFlying() {
 
 }  // namespace
 
-using Wave = SpriteWorld;
+using EnemyWave = SpriteWorld;
 
-TEST_F(Wave, BlastedWavePaysPassingWaveDoesNot) {
+TEST_F(EnemyWave, BlastedWavePaysPassingWaveDoesNot) {
     rand_seed(4242);
     Player1.ShipDisabled = 1;  // parked off screen: never drawn, never hit
     Player1.PosX = -1000;

@@ -4,7 +4,7 @@
 
 #include "enemies/enemies.h"
 
-using Active = SpriteWorld;
+using ActivePass = SpriteWorld;
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<int> Expected(int delay, int plays, int tail) {
 
 }  // namespace
 
-TEST_F(Active, Expl1TimelinesByDelayModeAndLoops) {
+TEST_F(ActivePass, Expl1TimelinesByDelayModeAndLoops) {
     struct {
         int delay, mode, loops, plays;
     } cases[] = {{1, 2, 0, 1}, {0, 2, 5, 1}, {1, 3, 0, 1}, {0, 3, 2, 3}, {2, 3, 1, 2}};
@@ -50,7 +50,7 @@ TEST_F(Active, Expl1TimelinesByDelayModeAndLoops) {
     }
 }
 
-TEST_F(Active, Expl1DrawsIntoItsBoxFromItsFirstPass) {
+TEST_F(ActivePass, Expl1DrawsIntoItsBoxFromItsFirstPass) {
     SpriteInit(200, 300, 0, 0, "Expl1", 20, 0, 1, 2, 0, 0, 1, 0, 0);
     UpdateSprites();
     EXPECT_EQ(Pixel(SpriteLayer, 180, 280), kPictureColour);
@@ -60,7 +60,7 @@ TEST_F(Active, Expl1DrawsIntoItsBoxFromItsFirstPass) {
     EXPECT_EQ(CountColour(CollisionLayer, 0xFF000000u), W * H);  // no box: nothing hits it
 }
 
-TEST_F(Active, ExplosionStartSounds) {
+TEST_F(ActivePass, ExplosionStartSounds) {
     LoadTestSounds();
     struct {
         const char* name;
@@ -82,7 +82,7 @@ TEST_F(Active, ExplosionStartSounds) {
     }
 }
 
-TEST_F(Active, Expl2TimelineAndBurst) {
+TEST_F(ActivePass, Expl2TimelineAndBurst) {
     SpriteInit(400, 300, 0, 0, "Expl2", 20, 20, 1, 2, 1, 0, 2, 0, 0);
     std::vector<int> frames;
     for (int p = 0; p < 17; ++p) {
@@ -119,7 +119,7 @@ TEST_F(Active, Expl2TimelineAndBurst) {
     EXPECT_EQ(int(ActiveSprites(1).Size), 20 + 5 * 20);
 }
 
-TEST_F(Active, BurstFromALowerSlotComesOnePassLater) {
+TEST_F(ActivePass, BurstFromALowerSlotComesOnePassLater) {
     auto expl1Count = [] {
         int n = 0;
         for (int i = 1; i <= MAX_SPRITES; ++i)
@@ -143,7 +143,7 @@ TEST_F(Active, BurstFromALowerSlotComesOnePassLater) {
     }
 }
 
-TEST_F(Active, TriggerCrossesIn854Passes) {
+TEST_F(ActivePass, TriggerCrossesIn854Passes) {
     SpriteInit(W, 294, -1.5f, 0, "Trig-", 0, 0, 1, 1, 0, 0, 0, 1, 0);
     int firstClear = 0;
     for (int p = 1; p <= 900 && firstClear == 0; ++p) {
@@ -163,7 +163,7 @@ TEST_F(Active, TriggerCrossesIn854Passes) {
     EXPECT_EQ(CountColour(SpriteLayer, kPictureColour), 0);  // never drawn
 }
 
-TEST_F(Active, ShipsRunOnlyWhileShipsActiveIsOne) {
+TEST_F(ActivePass, ShipsRunOnlyWhileShipsActiveIsOne) {
     for (int on : {0, 1}) {
         SCOPED_TRACE(on);
         ClearTables();
@@ -176,7 +176,7 @@ TEST_F(Active, ShipsRunOnlyWhileShipsActiveIsOne) {
     }
 }
 
-TEST_F(Active, ShrapnelCountsSpeedsAndLife) {
+TEST_F(ActivePass, ShrapnelCountsSpeedsAndLife) {
     // Count draw 0.5 -> 3 pieces; sign draw; then three draws a piece.
     rand_test_feed({0.5f, 0.9f, 0.0f, 0.99f, 0.0f, 0.5f, 0.25f, 0.99f, 0.999f, 0.1f, 0.3f, 0.42f});
     GenerateShrapnel(100, 200, 4, "Metal");

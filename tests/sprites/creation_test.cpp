@@ -4,7 +4,7 @@
 
 #include <string>
 
-using Creation = SpriteWorld;
+using SpriteCreation = SpriteWorld;
 
 namespace {
 void Init(const char* name, float slot, float x = 10, float y = 20) {
@@ -13,7 +13,7 @@ void Init(const char* name, float slot, float x = 10, float y = 20) {
 }
 }  // namespace
 
-TEST_F(Creation, ActiveFamilyTakesEveryArgumentAndFixedValues) {
+TEST_F(SpriteCreation, ActiveFamilyTakesEveryArgumentAndFixedValues) {
     for (const char* name : {"Ship3", "Boss1", "Bos2a", "Expl1", "Trig-"}) {
         SCOPED_TRACE(name);
         ClearTables();
@@ -46,7 +46,7 @@ TEST_F(Creation, ActiveFamilyTakesEveryArgumentAndFixedValues) {
     }
 }
 
-TEST_F(Creation, PowerUpProjectileAndLaserFamilies) {
+TEST_F(SpriteCreation, PowerUpProjectileAndLaserFamilies) {
     for (const char* name : {"Heal1", "Heal5", "Upgra", "SLasp", "XLife"}) {
         SCOPED_TRACE(name);
         ClearTables();
@@ -104,7 +104,7 @@ TEST_F(Creation, PowerUpProjectileAndLaserFamilies) {
     }
 }
 
-TEST_F(Creation, GroundExampleAndTileKinds) {
+TEST_F(SpriteCreation, GroundExampleAndTileKinds) {
     GroundSprites(1).Active = 1;
     GroundSprites(2).Active = 1;
     SpriteInit(Game.ResX, 684, -1.5f, 0, "DirtL", 50, 0, 0, 1, 0, 2, 0, 1, 0);
@@ -133,7 +133,7 @@ TEST_F(Creation, GroundExampleAndTileKinds) {
     }
 }
 
-TEST_F(Creation, FamilyDecidesTableSelectorDecidesSearch) {
+TEST_F(SpriteCreation, FamilyDecidesTableSelectorDecidesSearch) {
     // A name of no family writes nothing.
     for (const char* name : {"Heal2", "ship1", "Dir", "Lase5", ""}) {
         SCOPED_TRACE(name);
@@ -151,7 +151,7 @@ TEST_F(Creation, FamilyDecidesTableSelectorDecidesSearch) {
     EXPECT_EQ(int(ProjectileSprites(3).CollideB), 3);
 }
 
-TEST_F(Creation, FullTablesReuseTheirHighestSlot) {
+TEST_F(SpriteCreation, FullTablesReuseTheirHighestSlot) {
     struct {
         const char* group;
         const char* name;
@@ -185,7 +185,7 @@ TEST_F(Creation, FullTablesReuseTheirHighestSlot) {
     EXPECT_EQ(ProjectileSprites(MAX_PROJECTILES).PosY, 2);
 }
 
-TEST_F(Creation, SearchOnlyLooksAndLiteralSlotsReplace) {
+TEST_F(SpriteCreation, SearchOnlyLooksAndLiteralSlotsReplace) {
     GroundSprites(1).Active = 1;
     EXPECT_EQ(FindEmptySprite("Ground"), 2);
     EXPECT_EQ(FindEmptySprite("Ground"), 2);
@@ -209,7 +209,7 @@ TEST_F(Creation, SearchOnlyLooksAndLiteralSlotsReplace) {
     }
 }
 
-TEST_F(Creation, SpawnLockLetsOnlyExplosionsThrough) {
+TEST_F(SpriteCreation, SpawnLockLetsOnlyExplosionsThrough) {
     Game.SpawnLock = 1;
     const char* refused[] = {"Ship3", "Boss2", "Dirt5", "Heal1", "Ball1", "Laser", "Trig-", "Exp"};
     for (const char* name : refused) {
@@ -231,7 +231,7 @@ TEST_F(Creation, SpawnLockLetsOnlyExplosionsThrough) {
     EXPECT_EQ(ActiveSprites(2).Name.trimmed(), "Expl2");
 }
 
-TEST_F(Creation, KillAllSpritesFreesEverySlotAndKeepsTheRest) {
+TEST_F(SpriteCreation, KillAllSpritesFreesEverySlotAndKeepsTheRest) {
     for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i).Active = 1, ActiveSprites(i).Score = 7;
     for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i).Active = 1, GroundSprites(i).PosX = 3;
     for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i).Active = 1;

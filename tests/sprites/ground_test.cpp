@@ -2,7 +2,7 @@
 // destruction, drawing by lane, turret fire and slowing down.
 #include "world.h"
 
-using Ground = SpriteWorld;
+using GroundTiles = SpriteWorld;
 
 namespace {
 
@@ -22,7 +22,7 @@ GroundSprite& Tile(int slot, int kind, float x, float y, int health = 9999) {
 
 }  // namespace
 
-TEST_F(Ground, ShapesByKind) {
+TEST_F(GroundTiles, ShapesByKind) {
     // A tile centred at (400, 300): box 350..450 by 267..333.
     struct Probe {
         int x, y;
@@ -62,7 +62,7 @@ TEST_F(Ground, ShapesByKind) {
     }
 }
 
-TEST_F(Ground, SlotsAbove255KeepTheirOwnColour) {
+TEST_F(GroundTiles, SlotsAbove255KeepTheirOwnColour) {
     struct {
         int slot;
         uint32_t colour;
@@ -81,7 +81,7 @@ TEST_F(Ground, SlotsAbove255KeepTheirOwnColour) {
     }
 }
 
-TEST_F(Ground, TriangleWithSeedOffScreenStaysAnOutline) {
+TEST_F(GroundTiles, TriangleWithSeedOffScreenStaysAnOutline) {
     Tile(1, 1, 1300, 300);  // left edge 1250 is on screen, centre is not
     Tile(2, 5, 1330, 300);  // left edge at the right screen edge: not visible
     DrawGroundCollision();
@@ -93,7 +93,7 @@ TEST_F(Ground, TriangleWithSeedOffScreenStaysAnOutline) {
     EXPECT_EQ(CountColour(CollisionLayer, Rgb(0, 10, 2)), 0);
 }
 
-TEST_F(Ground, GroundTriggerFlagAndRetirement) {
+TEST_F(GroundTiles, GroundTriggerFlagAndRetirement) {
     SpriteInit(W, 294, -1.5f, 0, "Trig+", 0, 0, 1, 1, 0, 2, 0, 1, 0);
     for (int p = 1; p <= 855; ++p) {
         ScrollGround();
@@ -122,7 +122,7 @@ TEST_F(Ground, GroundTriggerFlagAndRetirement) {
     EXPECT_EQ(GroundSprites(1).PosX, -52);
 }
 
-TEST_F(Ground, ScrollDrawsTheRockBehindABlock) {
+TEST_F(GroundTiles, ScrollDrawsTheRockBehindABlock) {
     Tile(1, 5, 400, 300);
     Tile(2, 1, 800, 300);
     ScrollGround();
@@ -130,7 +130,7 @@ TEST_F(Ground, ScrollDrawsTheRockBehindABlock) {
     EXPECT_EQ(Pixel(SpriteLayer, 800, 300), 0xFF000000u);
 }
 
-TEST_F(Ground, DestroyedKindsExplodeAndChange) {
+TEST_F(GroundTiles, DestroyedKindsExplodeAndChange) {
     struct {
         int kind, becomes, explosions, size;
         const char* shrapnel;
@@ -170,7 +170,7 @@ TEST_F(Ground, DestroyedKindsExplodeAndChange) {
     }
 }
 
-TEST_F(Ground, DrawingByLane) {
+TEST_F(GroundTiles, DrawingByLane) {
     struct {
         int kind;
         float y;
@@ -191,7 +191,7 @@ TEST_F(Ground, DrawingByLane) {
     }
 }
 
-TEST_F(Ground, TurretShotsAndDrawsPerTile) {
+TEST_F(GroundTiles, TurretShotsAndDrawsPerTile) {
     struct {
         int kind;
         std::vector<float> draws;
@@ -231,7 +231,7 @@ TEST_F(Ground, TurretShotsAndDrawsPerTile) {
     EXPECT_EQ(rand_test_pending(), 1u);
 }
 
-TEST_F(Ground, TurretRateOverAThousandFrames) {
+TEST_F(GroundTiles, TurretRateOverAThousandFrames) {
     rand_seed(2026);
     Tile(1, 10, 600, 300, 1);
     int shots = 0;
@@ -252,7 +252,7 @@ TEST_F(Ground, TurretRateOverAThousandFrames) {
     EXPECT_LT(shots, 65);
 }
 
-TEST_F(Ground, SlowGroundSetsEverySlot) {
+TEST_F(GroundTiles, SlowGroundSetsEverySlot) {
     Tile(3, 5, 400, 300);
     GroundSprites(300).Speed = 4;
     SlowGround();

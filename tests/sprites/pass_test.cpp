@@ -4,7 +4,7 @@
 
 namespace {
 
-class Pass : public SpriteWorld {
+class SpritePass : public SpriteWorld {
 protected:
     void SetUp() override {
         SpriteWorld::SetUp();
@@ -53,7 +53,7 @@ ProjectileSprite& Piece(int slot, float x, float y) {
 
 }  // namespace
 
-TEST_F(Pass, GroundStepsNeedTexturesAndScrollingNeedsBackRock) {
+TEST_F(SpritePass, GroundStepsNeedTexturesAndScrollingNeedsBackRock) {
     struct {
         int textures;
         float backRock;
@@ -83,7 +83,7 @@ TEST_F(Pass, GroundStepsNeedTexturesAndScrollingNeedsBackRock) {
     }
 }
 
-TEST_F(Pass, LayersAreClearedAndSpriteBlackIsTransparent) {
+TEST_F(SpritePass, LayersAreClearedAndSpriteBlackIsTransparent) {
     ClearLayer(CollisionLayer);
     image_pixels(CollisionLayer)[5] = Rgb(0, 1, 9);
     Player1.Health = 0;
@@ -93,7 +93,7 @@ TEST_F(Pass, LayersAreClearedAndSpriteBlackIsTransparent) {
     EXPECT_EQ(image_color_alpha(Pixel(SpriteLayer, 5, 0)), 0);
 }
 
-TEST_F(Pass, ProjectileSeesOnlyLowerSlotsAndEnemies) {
+TEST_F(SpritePass, ProjectileSeesOnlyLowerSlotsAndEnemies) {
     // Slot 2's probe point lies in slot 1's box: both go.
     Piece(1, 500, 200);
     Piece(2, 515, 200);
@@ -112,7 +112,7 @@ TEST_F(Pass, ProjectileSeesOnlyLowerSlotsAndEnemies) {
     EXPECT_EQ(int(ship.Health), 2);
 }
 
-TEST_F(Pass, ProbesSeeEverythingButOnlyWhileTheShipFlies) {
+TEST_F(SpritePass, ProbesSeeEverythingButOnlyWhileTheShipFlies) {
     // Probe 2 lies at (363, 307): an enemy box there is rammed.
     struct {
         int levelExit, health;
@@ -141,7 +141,7 @@ TEST_F(Pass, ProbesSeeEverythingButOnlyWhileTheShipFlies) {
     EXPECT_EQ(int(Player1.Health), 11);
 }
 
-TEST_F(Pass, PodProbesOnlyAboveWeaponLevelThree) {
+TEST_F(SpritePass, PodProbesOnlyAboveWeaponLevelThree) {
     // The upper pod's probe at (315, PosY - 35 - 3).
     for (int level : {3, 4}) {
         SCOPED_TRACE(level);
@@ -155,7 +155,7 @@ TEST_F(Pass, PodProbesOnlyAboveWeaponLevelThree) {
     }
 }
 
-TEST_F(Pass, FindClearYWalksOutOfTheGround) {
+TEST_F(SpritePass, FindClearYWalksOutOfTheGround) {
     Game.GroundTexturesLoaded = 1;
     Tile(1, 5, 400, 300);  // rows 267 to 333
     Tile(2, 5, 800, 700);  // rows 667 to the bottom edge

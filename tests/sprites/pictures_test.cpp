@@ -28,7 +28,7 @@ std::vector<Row> Rows() {
             {t(StarImages), 3},          {t(FlameImages), 4},      {t(PlayerImages), 7}};
 }
 
-class Pictures : public SpriteWorld {
+class PictureLoading : public SpriteWorld {
 protected:
     void SetUp() override {
         SpriteWorld::SetUp();
@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Pictures, AllLoadInTableOrder) {
+TEST_F(PictureLoading, AllLoadInTableOrder) {
     ASSERT_TRUE(fs::exists(fs::path(BW2_GAME_DIR) / "Images" / "Asteroid1a.png"));
     fs::current_path(BW2_GAME_DIR);
     LoadImages();
@@ -68,7 +68,7 @@ TEST_F(Pictures, AllLoadInTableOrder) {
     for (int i = 0; i <= 12; ++i) EXPECT_EQ(TileImages(i), 777);
 }
 
-TEST_F(Pictures, MissingFileLeavesOnlyItsEntryInvalid) {
+TEST_F(PictureLoading, MissingFileLeavesOnlyItsEntryInvalid) {
     struct {
         const char* file;
         std::function<int32_t()> entry;

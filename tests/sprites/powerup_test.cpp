@@ -2,7 +2,7 @@
 // collision boxes.
 #include "world.h"
 
-using PowerUps = SpriteWorld;
+using PowerUpLife = SpriteWorld;
 
 namespace {
 void DeadShipAt(float x, float y) {
@@ -11,7 +11,7 @@ void DeadShipAt(float x, float y) {
 }
 }  // namespace
 
-TEST_F(PowerUps, DropTestsInOrderFirstWinEndsTheDraws) {
+TEST_F(PowerUpLife, DropTestsInOrderFirstWinEndsTheDraws) {
     struct {
         std::vector<float> draws;
         const char* dropped;  // nullptr: nothing
@@ -53,7 +53,7 @@ TEST_F(PowerUps, DropTestsInOrderFirstWinEndsTheDraws) {
     }
 }
 
-TEST_F(PowerUps, NoDropUnderTheSpawnLockButTheDrawsHappen) {
+TEST_F(PowerUpLife, NoDropUnderTheSpawnLockButTheDrawsHappen) {
     Game.SpawnLock = 1;
     DeadShipAt(640, 333);
     rand_test_feed({0.0f, 0.7f});
@@ -63,7 +63,7 @@ TEST_F(PowerUps, NoDropUnderTheSpawnLockButTheDrawsHappen) {
     EXPECT_EQ(int(PowerUpSprites(1).Active), 0);
 }
 
-TEST_F(PowerUps, PictureSequenceDriftAndRetirement) {
+TEST_F(PowerUpLife, PictureSequenceDriftAndRetirement) {
     SpriteInit(1000, 300, -5, 7, "Upgra", 20, 0, 0, 3, 99, 3, 3, 1, 15);
     std::vector<int> frames;
     for (int f = 0; f < 9; ++f) {
@@ -92,7 +92,7 @@ TEST_F(PowerUps, PictureSequenceDriftAndRetirement) {
     EXPECT_EQ(CountColour(CollisionLayer, Rgb(0, 20, 1)), 0);
 }
 
-TEST_F(PowerUps, PictureAndBoxLaterSlotWins) {
+TEST_F(PowerUpLife, PictureAndBoxLaterSlotWins) {
     SpriteInit(505, 300, 0, 0, "Heal5", 20, 0, 0, 3, 99, 3, 3, 1, 15);
     SpriteInit(525, 300, 0, 0, "XLife", 20, 0, 0, 3, 99, 3, 3, 1, 10);
     PowerUpSprites(3) = PowerUpSprites(2);

@@ -1,9 +1,9 @@
 // Chance and RandomValue: results, ranges and the exact number of draws.
 #include "world.h"
 
-using Random = SpriteWorld;
+using RandomFunctions = SpriteWorld;
 
-TEST_F(Random, ChanceDrawsOnceAndComparesScaledDraw) {
+TEST_F(RandomFunctions, ChanceDrawsOnceAndComparesScaledDraw) {
     struct {
         float draw, percent, result;
     } cases[] = {{0.04f, 4, 1}, {0.0401f, 4, 0}, {0.0f, 0, 1}, {0.0001f, 0, 0},
@@ -18,7 +18,7 @@ TEST_F(Random, ChanceDrawsOnceAndComparesScaledDraw) {
     }
 }
 
-TEST_F(Random, RandomValueRangeThenSignDraw) {
+TEST_F(RandomFunctions, RandomValueRangeThenSignDraw) {
     struct {
         float range, min;
         const char* sign;
@@ -40,7 +40,7 @@ TEST_F(Random, RandomValueRangeThenSignDraw) {
     }
 }
 
-TEST_F(Random, RangesAndRatesOverTheGenerator) {
+TEST_F(RandomFunctions, RangesAndRatesOverTheGenerator) {
     rand_seed(12345);
     int hits = 0, negative = 0, low = 99, high = -99;
     for (int i = 0; i < 10000; ++i) {
