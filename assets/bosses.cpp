@@ -82,17 +82,21 @@ static Canvas boss1() {
 // ---------------------------------------------------------------- Boss2
 static void boss2_turret(Canvas& c, float cy, bool upper) {
     Col ac = hex(0x2fd6a0);
-    float s = upper ? 1 : -1;  // dome rises away from the hull
-    Shape dome = poly({{62, cy + s * 12}, {68, cy - s * 8}, {88, cy - s * 26}, {116, cy - s * 28}, {138, cy - s * 14}, {144, cy + s * 12}});
-    c.fill(round_rect(70, std::min(cy + s * 8, cy + s * 22), 136, std::max(cy + s * 8, cy + s * 22), 4),
-           metal(cy, cy + 22, pal::gun_hi, pal::gun, pal::gun_lo));
-    barrel(c, 22, 80, cy - 6, 4.2f, hex(0x9fffe0));
-    barrel(c, 30, 80, cy + 5, 4.2f, hex(0x9fffe0));
-    c.fill(dome, plate(cy - 28, cy + 12, ac));
-    c.fill(poly({{74, cy - s * 10}, {90, cy - s * 22}, {114, cy - s * 24}, {104, cy - s * 16}, {84, cy - s * 6}}), hex(0xffffff, 0.22f));
-    seam(c, {70, cy + s * 2}, {140, cy + s * 2});
-    rivets(c, {{80, cy + s * 7}, {104, cy + s * 7}, {128, cy + s * 7}});
-    lens(c, 100, cy - s * 12, 5, hex(0x40ffd0), 5);
+    float s = upper ? 1 : -1;  // the dome rises away from the hull
+    auto Y = [&](float d) { return cy - s * d; };
+    // Mount (its foot is hidden under the hull), twin barrels, dome.
+    c.fill(round_rect(62, std::min(Y(-6), Y(-26)), 146, std::max(Y(-6), Y(-26)), 5), metal(std::min(Y(-6), Y(-26)), std::max(Y(-6), Y(-26)), pal::gun_hi, pal::gun, pal::gun_lo));
+    barrel(c, 12, 84, cy - 7, 5.2f, hex(0x9fffe0));
+    barrel(c, 20, 84, cy + 7, 5.2f, hex(0x9fffe0));
+    Shape dome = poly({{54, Y(-12)}, {60, Y(10)}, {80, Y(30)}, {118, Y(34)}, {146, Y(18)}, {154, Y(-12)}});
+    c.fill(dome, plate(std::min(Y(34), Y(-12)), std::max(Y(34), Y(-12)), ac));
+    c.fill(poly({{66, Y(10)}, {84, Y(26)}, {116, Y(29)}, {104, Y(22)}, {80, Y(16)}}), hex(0xffffff, 0.25f));
+    seam(c, {58, Y(-2)}, {152, Y(-2)});
+    for (float x : {84.f, 124.f}) seam(c, {x, Y(-10)}, {x + 4, Y(26)});
+    rivets(c, {{70, Y(-7)}, {100, Y(-7)}, {130, Y(-7)}});
+    // Sensor eye and a vent.
+    lens(c, 104, Y(14), 6, hex(0x40ffd0), 6);
+    for (int k = 0; k < 3; ++k) c.fill(rect(132 + k * 5, std::min(Y(6), Y(14)), 135 + k * 5, std::max(Y(6), Y(14))), hex(0x0a1a14, 0.8f));
 }
 
 static Canvas boss2(int which) {
@@ -142,7 +146,20 @@ static Canvas boss3(int which) {
         auto Y = [&](float d) { return cy - s * d; };  // d: distance away from the middle
         Contour shell = {{28, Y(30)}, {48, Y(78)}, {96, Y(112)}, {170, Y(120)}, {232, Y(100)},
                          {248, Y(70)}, {240, Y(34)}, {200, Y(30)}};
+        // Spines along the outer edge, behind the shell.
+        for (int i = 0; i < 5; ++i) {
+            float x = 70 + i * 34;
+            float d = 104 + 14 * std::sin(PI * (x - 28) / 220);
+            c.fill(poly({{x - 9, Y(d - 14)}, {x + 4, Y(d + 12)}, {x + 9, Y(d - 14)}}), metal(0, 251, mix(ac, pal::white, 0.4f), scale(ac, 0.6f), scale(ac, 0.2f)));
+        }
         c.fill({shell}, plate(std::min(Y(120), Y(30)), std::max(Y(120), Y(30)), ac));
+        // Overlapping scale plates.
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 5 - row; ++i) {
+                float x = 64 + row * 20 + i * 36, d = 48 + row * 26;
+                Shape sc = poly({{x, Y(d)}, {x + 18, Y(d + 20)}, {x + 36, Y(d)}, {x + 18, Y(d - 6)}});
+                c.fill(sc, metal(std::min(Y(d + 20), Y(d - 6)), std::max(Y(d + 20), Y(d - 6)), mix(ac, pal::white, 0.2f), scale(ac, 0.75f), scale(ac, 0.35f)));
+            }
         c.fill(poly({{52, Y(76)}, {98, Y(106)}, {168, Y(114)}, {226, Y(96)}, {220, Y(88)}, {166, Y(104)}, {100, Y(96)}, {58, Y(68)}}),
                hex(0xffffff, 0.18f));
         // Armour ribs.

@@ -8,16 +8,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace art {
 
+// The makers run on threads of their own; each picture is keyed by its
+// maker and its place within it, so the list ends up in the same order.
+static std::mutex list_lock;
+static thread_local int maker = 0, made = 0;
+static std::vector<std::pair<std::pair<int, int>, Picture>> keyed;
+
 std::vector<Picture>& pictures() {
     static std::vector<Picture> list;
     return list;
 }
-void add(const std::string& path, const Image& img) { pictures().push_back({path, img}); }
+void add(const std::string& path, const Image& img) {
+    std::lock_guard<std::mutex> hold(list_lock);
+    keyed.push_back({{maker, made++}, {path, img}});
+}
 void add(const std::string& path, const Canvas& c) { add(path, finish(c)); }
 
 }  // namespace art
@@ -141,28 +153,42 @@ int main(int argc, char** argv) {
     std::error_code ec;
     for (const char* d : {"Images", "Sounds", "Music", "Textures"}) fs::create_directories(game / d, ec);
 
-    make_ships();
-    make_bosses();
-    make_effects();
-    make_pickups();
-    make_misc();
-    make_tiles();
-    for (const auto& p : pictures())
-        if (!write_png((game / p.path).string(), p.img)) {
-            std::fprintf(stderr, "bw2_assets: cannot write %s\n", p.path.c_str());
-            return 1;
-        }
-    write_png((game.parent_path() / "contact_sheet.png").string(), contact_sheet());
-    auto t1 = std::chrono::steady_clock::now();
-
-    make_sounds(game.string());
-    auto t2 = std::chrono::steady_clock::now();
-    make_music(game.string());
-    auto t3 = std::chrono::steady_clock::now();
-
-    if (!write_config(game) || !copy_data(data, game)) return 1;
+    std::vector<std::thread> work;
+    long sound_ms = 0, tune_ms = 0;
     auto ms = [](auto a, auto b) { return long(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count()); };
-    std::printf("bw2_assets: %zu pictures in %ld ms, sounds in %ld ms, tunes in %ld ms\n", pictures().size(),
-                ms(t0, t1), ms(t1, t2), ms(t2, t3));
+    work.emplace_back([&] {
+        auto a = std::chrono::steady_clock::now();
+        make_sounds(game.string());
+        auto b = std::chrono::steady_clock::now();
+        make_music(game.string());
+        sound_ms = ms(a, b), tune_ms = ms(b, std::chrono::steady_clock::now());
+    });
+    void (*makers[])() = {make_ships, make_bosses, make_effects, make_pickups, make_misc, make_tiles};
+    for (int i = 0; i < 6; ++i)
+        work.emplace_back([i, &makers] {
+            maker = i;
+            makers[i]();
+        });
+    for (auto& t : work) t.join();
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& k : keyed) pictures().push_back(std::move(k.second));
+    // PNG compression is the slow part of writing: spread it too.
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&] {
+            for (size_t i; (i = next++) < pictures().size();)
+                if (!write_png((game / pictures()[i].path).string(), pictures()[i].img)) {
+                    std::fprintf(stderr, "bw2_assets: cannot write %s\n", pictures()[i].path.c_str());
+                    failed = true;
+                }
+        });
+    writers.emplace_back([&] { write_png((game.parent_path() / "contact_sheet.png").string(), contact_sheet()); });
+    for (auto& t : writers) t.join();
+    if (failed) return 1;
+    if (!write_config(game) || !copy_data(data, game)) return 1;
+    std::printf("bw2_assets: %zu pictures, 20 sounds (%ld ms), 4 tunes (%ld ms); %ld ms in all\n", pictures().size(),
+                sound_ms, tune_ms, ms(t0, std::chrono::steady_clock::now()));
     return 0;
 }

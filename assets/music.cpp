@@ -9,6 +9,7 @@
 #include <lame/lame.h>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace synth {
 
@@ -429,11 +430,14 @@ void make_music(const std::string& dir) {
         Song (*make)();
     };
     const Item items[] = {{"Intro", intro}, {"Stage1", stage1}, {"Stage2", stage2}, {"Boss", boss}};
-    for (const auto& it : items) {
-        std::vector<float> l, r;
-        render_song(it.make(), l, r);
-        write_mp3(dir + "/Music/" + it.name + ".mp3", l, r, RATE);
-    }
+    std::vector<std::thread> work;
+    for (const auto& it : items)
+        work.emplace_back([&dir, it] {
+            std::vector<float> l, r;
+            render_song(it.make(), l, r);
+            write_mp3(dir + "/Music/" + it.name + ".mp3", l, r, RATE);
+        });
+    for (auto& t : work) t.join();
 }
 
 }  // namespace art

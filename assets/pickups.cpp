@@ -104,13 +104,51 @@ static float tfbm(float x, float y, int seed) {
     return s / n;
 }
 
+// Tileable cells (5 x 3 a tile, feature points hashed per cell): the id of
+// the nearest cell and how far the point is from the cell's edge.
+struct Cell {
+    float id, edge;
+};
+static Cell cells(float x, float y, int pu, int pv, int seed) {
+    float u = x / 101 * pu, v = y / 67 * pv;
+    int cu = int(std::floor(u)), cv = int(std::floor(v));
+    float d1 = 1e9f, d2 = 1e9f, id = 0;
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            int gu = cu + i, gv = cv + j;
+            int wu = ((gu % pu) + pu) % pu, wv = ((gv % pv) + pv) % pv;
+            float px = gu + 0.15f + 0.7f * hash2(wu, wv, seed), py = gv + 0.15f + 0.7f * hash2(wu, wv, seed + 1);
+            float dx = (px - u) * 101 / pu, dy = (py - v) * 67 / pv;
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (d < d1) d2 = d1, d1 = d, id = hash2(wu, wv, seed + 2);
+            else if (d < d2) d2 = d;
+        }
+    return {id, (d2 - d1) * 0.5f};
+}
+
 static Paint material(const Ground& g, float bright) {
+    bool icy = g.seed == 83;
     return [=](float x, float y) {
         float n = tfbm(x, y, g.seed);
+        float grain = hash2(int(x * 2), int(y * 2), g.seed) - 0.5f;
+        // Warped lookups make the cell edges wander like real cracks.
+        float wx = x + 10 * (tfbm(x, y, g.seed + 30) - 0.5f), wy = y + 10 * (tfbm(x, y, g.seed + 31) - 0.5f);
+        Cell c = cells(wx, wy, icy ? 5 : 4, icy ? 3 : 2, g.seed);
+        Cell fine = cells(wx, wy, 12, 8, g.seed + 9);
         float strata = 0.5f + 0.5f * std::sin((y + 8 * n) * 2 * PI / 67 * 3);
-        float cracks = smoothstep(0.47f, 0.5f, tfbm(x * 1.0f, y, g.seed + 50)) * (1 - smoothstep(0.5f, 0.53f, tfbm(x, y, g.seed + 50)));
-        Col col = ramp({{0, g.dark}, {0.5f, g.mid}, {1, g.light}}, clamp01(n * 1.3f - 0.15f + 0.15f * strata));
-        col = mix(col, scale(g.dark, 0.5f), cracks * 0.7f);
+        float t = n * (icy ? 0.6f : 1.1f) + (c.id - 0.5f) * (icy ? 0.7f : 0.3f) + 0.1f * strata + grain * 0.08f;
+        Col col = ramp({{0, g.dark}, {0.5f, g.mid}, {1, g.light}}, clamp01(t));
+        if (icy) {
+            // Crystal facets: bright rims, a soft sheen across each facet.
+            col = mix(col, g.rim, (1 - smoothstep(0.0f, 1.2f, c.edge)) * 0.55f);
+            col = mix(col, g.light, 0.25f * clamp01(1 - std::fabs((x - y * 1.4f) / 101 - (c.id - 0.5f))));
+            col = mix(col, scale(g.dark, 0.8f), (1 - smoothstep(0.0f, 0.6f, fine.edge)) * 0.25f);
+        } else {
+            // Cracks between rock chunks, pebbles inside them.
+            col = mix(col, scale(g.dark, 0.5f), (1 - smoothstep(0.1f, 0.8f, c.edge)) * 0.55f);
+            col = mix(col, scale(g.dark, 0.8f), (1 - smoothstep(0.0f, 0.4f, fine.edge)) * 0.2f);
+            col = scale(col, 0.85f + 0.3f * c.id);
+        }
         return scale(col, bright);
     };
 }

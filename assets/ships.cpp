@@ -87,15 +87,23 @@ static void enemy_body(Canvas& c, int kind) {
     Paint hull = metal(4, 37, gun_hi, gun, gun_lo);
     Paint armour = metal(4, 37, mix(ac, white, 0.25f), ac, scale(ac, 0.35f));
     switch (kind) {
-    case 1: {  // Scarab: round shell with two forward claws
-        Contour top = {{20, 9}, {9, 6}, {3, 11}, {6, 13}, {12, 12}, {18, 15}};
-        Shape claws = join(Shape{top}, mirror_y(Shape{top}, 20.5f));
-        c.fill(claws, metal(5, 36, steel, gun, gun_lo));
-        c.fill(ellipse(24, 20.5f, 14, 11.5f), hull);
-        c.fill(ellipse(26, 17.5f, 11, 6.5f), armour);
-        c.fill(rect(25.5f, 11, 26.5f, 24), hex(0x1a2a14, 0.7f));
-        c.fill(ellipse(33, 28, 4, 2), hex(0x202530));
-        c.draw(eye(13, 21, 3.2f, hex(0xff3b30)));
+    case 1: {  // Scarab: a beetle seen from above, head and mandibles left
+        for (float s : {1.f, -1.f})
+            for (int i = 0; i < 3; ++i) {
+                float x = 17 + i * 7;
+                c.fill(polyline({{x, 20.5f - s * 6}, {x + 2, 20.5f - s * 15}, {x + 6, 20.5f - s * 18}}, 1.6f), metal(2, 39, pal::steel, pal::gun, pal::gun_lo));
+            }
+        Contour jaw = {{12, 17}, {6, 12}, {1.5f, 13.5f}, {5, 15}, {8, 19}};
+        c.fill(join(Shape{jaw}, mirror_y(Shape{jaw}, 20.5f)), metal(11, 30, pal::steel_hi, pal::steel, pal::gun_lo));
+        c.fill(ellipse(12, 20.5f, 7, 6.5f), hull);
+        c.fill(ellipse(26, 20.5f, 13, 12), hull);
+        // Wing covers, split along the middle.
+        c.fill(poly({{15, 19.8f}, {17, 12}, {24, 9}, {33, 10}, {38.5f, 15}, {39, 19.8f}}), armour);
+        c.fill(poly({{15, 21.2f}, {17, 29}, {24, 32}, {33, 31}, {38.5f, 26}, {39, 21.2f}}), metal(20, 34, ac, scale(ac, 0.6f), scale(ac, 0.25f)));
+        c.fill(poly({{18, 13.5f}, {24, 10.5f}, {31, 11}, {24, 13.5f}}), hex(0xffffff, 0.35f));
+        for (float y : {14.5f, 26.5f}) c.fill(circle(30, y, 1.6f), hex(0x10200c, 0.7f));
+        c.draw(eye(9, 18, 1.9f, hex(0xff3b30)));
+        c.draw(eye(9, 23, 1.9f, hex(0xff3b30)));
         break;
     }
     case 2: {  // Lance: long needle with a long cannon
