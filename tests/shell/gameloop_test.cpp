@@ -5,6 +5,7 @@
 
 #include "platform/internal.h"
 #include "sprites/sprites.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -288,6 +289,25 @@ TEST_F(GameLoop, NextGameKeepsStageFileStageAndKills) {
     EXPECT_EQ(int(Game.TitleMode), 0);
     EXPECT_GT(ScriptTimer, oldScriptTimer);  // fresh timers
     EXPECT_EQ(int(Game.LevelMusicLoaded), 1);  // the stage start loaded the tune again
+}
+
+TEST_F(GameLoop, GameOverInsideATimerHandlerStartsTheNextGameTwice) {
+    // The last life lost: the respawn handler ends the game from inside the
+    // loop's frame limiter, and the next game's fresh timers work the same.
+    for (int game = 1; game <= 2; game++) {
+        SCOPED_TRACE(game);
+        Player1.Lives = 0;
+        float respawnTimer = RespawnTimer;
+        StartRespawnDelay();
+        Run r = RunFrames(400);
+        ASSERT_EQ(r.end, End::NextGame);
+        EXPECT_NEAR(r.frames, 300, 2);  // five seconds
+        EXPECT_EQ(int(Player1.Lives), 3);
+        EXPECT_GT(RespawnTimer, respawnTimer);
+    }
+    // The game after that runs on: no old handler comes back.
+    Run r = RunFrames(400);
+    EXPECT_EQ(r.end, End::FrameLimit);
 }
 
 }  // namespace

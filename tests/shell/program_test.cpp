@@ -1,0 +1,167 @@
+// The real program, headless on the virtual clock, in a scratch game folder.
+#include "shell_fixture.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <map>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;   // what it wrote on stderr
+    long maxRssKb = 0;
+};
+
+Outcome RunProgram(const ScratchDir& dir, const std::map<std::string, std::string>& settings) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("RTL_", 0) != 0) env.push_back(*e);
+    env.push_back("RTL_DISPLAY=headless");
+    env.push_back("RTL_CLOCK=virtual");
+    env.push_back("RTL_SEED=7");
+    env.push_back("RTL_HOME=" + dir.path.string());
+    for (auto& [k, v] : settings) env.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    std::string errFile = (dir.path / "stderr.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string exe = BW2_EXE;
+    char* argv[] = {exe.data(), nullptr};
+    pid_t pid;
+    Outcome out;
+    if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data()) != 0) return out;
+    posix_spawn_file_actions_destroy(&actions);
+    int wstatus = 0;
+    rusage usage{};
+    wait4(pid, &wstatus, 0, &usage);
+    out.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    out.err = ReadWhole(errFile);
+    out.maxRssKb = usage.ru_maxrss;
+    return out;
+}
+
+std::vector<std::string> Config(int w, int h) {
+    return {"v2", std::to_string(w), std::to_string(h), "32", "0", "0", "Stages\\Stage1.txt",
+            "0", "EDITME", "127.0.0.1"};
+}
+
+int SourceLine(const std::string& file, const std::string& text) {
+    std::ifstream in(fs::path(BW2_SOURCE_DIR) / file);
+    std::string line;
+    for (int n = 1; std::getline(in, line); n++)
+        if (line.find(text) != std::string::npos) return n;
+    return 0;
+}
+
+TEST(Program, ConfigurationErrorsGetTheLayersOwnMessage) {
+    struct Case {
+        const char* name;
+        std::string config;  // empty: no file at all
+        const char* message;
+    } cases[] = {
+        {"missing file", "", "Run-time error 53"},
+        {"width out of range", ConfigText({"v2", "99999", "720", "32", "0", "0", "S", "0", "A", "h"}),
+         "Run-time error 6"},
+        {"line 10 missing", ConfigText({"v2", "640", "720", "32", "0", "0", "S", "0", "A"}),
+         "Run-time error 62"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        if (!c.config.empty()) WriteWhole(dir.path / "Brindlewake.inf", c.config);
+        Outcome out = RunProgram(dir, {});
+        EXPECT_EQ(out.status, 1);
+        EXPECT_NE(out.err.find(c.message), std::string::npos) << out.err;
+        EXPECT_NE(out.err.find("StartUp"), std::string::npos) << out.err;
+        EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
+    }
+}
+
+TEST(Program, ErrorInTheFirstFrameWritesTheReport) {
+    // 480 rows have no text row 45 for the HUD.
+    ScratchDir dir;
+    dir.LinkGameData();
+    WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(640, 480)));
+    Outcome out = RunProgram(dir, {});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.err.find("Run-time error"), std::string::npos) << out.err;
+    std::vector<std::string> lines = SplitCrLf(ReadWhole(dir.path / "Error.txt"));
+    ASSERT_EQ(lines.size(), 532u);
+    int line = SourceLine("src/shell/graphics.cpp", "screen_locate(45, HudStep)");
+    EXPECT_EQ(lines[2], "Error Code: 5 in source file: Graphics on line: " + std::to_string(line) + " ");
+    EXPECT_EQ(lines[3].rfind("Illegal function call:", 0), 0u);
+    EXPECT_EQ(lines[5].substr(0, 28), "Resolution: 640 x 480       ");
+    EXPECT_EQ(lines[8], "Sub Data: Drawoverlay: 10" + std::string(15, ' '));
+    EXPECT_EQ(lines[11], "Player Posx: 25 PosY: 240 Frame: 1 ");
+}
+
+// Pixels of a snapshot, read back through the layer.
+std::vector<uint32_t> Snapshot(const fs::path& png) {
+    rtl_test_init();
+    int32_t img = image_load(png.string());
+    if (img == -1) return {};
+    const uint32_t* px = image_pixels(img);
+    std::vector<uint32_t> copy(px, px + size_t(image_width(img)) * size_t(image_height(img)));
+    image_free(img);
+    return copy;
+}
+
+TEST(Program, TwoHundredGamesInARowDoNotGrow) {
+    // q held from the start: every frame ends its game, and the next one
+    // starts with its "Get Ready!" and fade-out.
+    auto run = [](int games, std::vector<uint32_t>* lastFrame) {
+        ScratchDir dir;
+        dir.LinkGameData();
+        WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(400, 720)));
+        WriteWhole(dir.path / "input.txt", "0 key 113 down\n");
+        fs::create_directory(dir.path / "snap");
+        Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()},
+                                       {"RTL_FRAMES", std::to_string(games)},
+                                       {"RTL_SNAPSHOT", (dir.path / "snap").string()},
+                                       {"RTL_SNAPSHOT_FRAMES", std::to_string(games)}});
+        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
+        if (lastFrame) *lastFrame = Snapshot(dir.path / "snap" / ("frame_" + std::to_string(games) + ".png"));
+        return out.maxRssKb;
+    };
+    std::vector<uint32_t> shown;
+    long few = run(20, nullptr);
+    long many = run(200, &shown);
+    RecordProperty("MaxRssKbAfter20Games", int(few));
+    RecordProperty("MaxRssKbAfter200Games", int(many));
+    EXPECT_LT(many - few, 4 * 1024) << few << " kB after 20 games, " << many << " kB after 200";
+    ASSERT_EQ(shown.size(), 400u * 720u);
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](uint32_t p) { return p == 0xFF000000u; }));
+}
+
+TEST(Program, WithoutQuittingTheFrameShowsTheHud) {
+    ScratchDir dir;
+    dir.LinkGameData();
+    WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(400, 720)));
+    fs::create_directory(dir.path / "snap");
+    Outcome out = RunProgram(dir, {{"RTL_FRAMES", "3"},
+                                   {"RTL_SNAPSHOT", (dir.path / "snap").string()},
+                                   {"RTL_SNAPSHOT_FRAMES", "3"}});
+    EXPECT_EQ(out.status, 0) << out.err;
+    std::vector<uint32_t> shown = Snapshot(dir.path / "snap" / "frame_3.png");
+    ASSERT_EQ(shown.size(), 400u * 720u);
+    // Row 45 carries the HUD from column 2 (HudStep 2 on a 400-pixel screen).
+    int lit = 0;
+    for (int y = 704; y < 720; y++)
+        for (int x = 8; x < 16; x++) lit += (shown[size_t(y) * 400 + size_t(x)] & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 0);
+}
+
+}  // namespace
