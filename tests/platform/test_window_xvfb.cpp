@@ -142,6 +142,22 @@ protected:
         return found;
     }
 
+    std::vector<unsigned long> window_icon(Window w) {
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_ICON", False), 0, 1024, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) == Success &&
+            data && format == 32) {
+            auto* longs = reinterpret_cast<unsigned long*>(data);  // format 32 comes as longs
+            for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
+        }
+        if (data) XFree(data);
+        return values;
+    }
+
     fs::path dir_;
     pid_t xvfb_ = -1, demo_ = -1;
     std::string display_;
@@ -189,6 +205,20 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(mouse_lines().empty()) << mouse_lines().front();
 
+    // ClipCursor holds the pointer grab that confines it to the window, so
+    // nobody else can grab the pointer now.
+    int grab = GrabSuccess;
+    until = std::chrono::steady_clock::now() + 5s;
+    do {
+        grab = XGrabPointer(dpy_, DefaultRootWindow(dpy_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                            None, None, CurrentTime);
+        if (grab == GrabSuccess) XUngrabPointer(dpy_, CurrentTime);
+        XSync(dpy_, False);
+        if (grab == AlreadyGrabbed) break;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(grab, AlreadyGrabbed);
+
     xdotool("mousemove 400 300");
     EXPECT_TRUE(wait_line("mouse 160 100 0"));
     xdotool("mousedown 1 sleep 0.1 mouseup 1");
@@ -209,6 +239,8 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
 
     std::optional<Window> w = find_window("layer demo");
     ASSERT_TRUE(w.has_value()) << "the window is not titled \"layer demo\"";
+    EXPECT_EQ(window_icon(*w), (std::vector<unsigned long>{3, 2, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+                                                            0xFF000000, 0xFFFFFF00}));
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = *w;

@@ -32,6 +32,11 @@ void DemoMain() {
     draw_line(0, 0, 9, 9, image_color_rgb(0, 255, 0), DRAW_FILLED);
     screen_select(img);
     screen_set_title("layer demo");
+    int32_t icon = image_new(3, 2, 32);  // all black but one yellow pixel at (2, 1)
+    image_set_dest(icon);
+    draw_line(2, 1, 2, 1, image_color_rgb(255, 255, 0));
+    screen_set_icon(icon);
+    image_set_dest(img);
     mouse_hide();
     screen_set_fullscreen(1);
     PointerRect all{0, 0, 320, 200};
