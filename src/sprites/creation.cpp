@@ -30,25 +30,21 @@ int TileKind(std::string_view n) {
     return 0;
 }
 
+template <class T>
+int FirstFree(T& table, int limit) {
+    for (int i = 1; i <= limit; ++i)
+        if (table(i).Active == 0) return i;
+    return limit;  // a full table gives up its highest slot
+}
+
 // The search itself. It calls no layer operation, so no timer handler can
 // run between a creation's search and the write that takes the slot.
 int FreeSlot(std::string_view group) {
-    int limit;
-    if (group == "Laser") limit = Game.MaxLasers;
-    else if (group == "Ground") limit = Game.MaxGround;
-    else if (group == "PowerUp") limit = Game.MaxPowerUps;
-    else if (group == "Projectile") limit = Game.MaxProjectiles;
-    else limit = Game.MaxSprites;
-    for (int i = 1; i <= limit; ++i) {
-        bool used;
-        if (group == "Laser") used = LaserSprites(i).Active != 0;
-        else if (group == "Ground") used = GroundSprites(i).Active != 0;
-        else if (group == "PowerUp") used = PowerUpSprites(i).Active != 0;
-        else if (group == "Projectile") used = ProjectileSprites(i).Active != 0;
-        else used = ActiveSprites(i).Active != 0;
-        if (!used) return i;
-    }
-    return limit;  // a full table gives up its highest slot
+    if (group == "Laser") return FirstFree(LaserSprites, Game.MaxLasers);
+    if (group == "Ground") return FirstFree(GroundSprites, Game.MaxGround);
+    if (group == "PowerUp") return FirstFree(PowerUpSprites, Game.MaxPowerUps);
+    if (group == "Projectile") return FirstFree(ProjectileSprites, Game.MaxProjectiles);
+    return FirstFree(ActiveSprites, Game.MaxSprites);
 }
 
 std::string_view GroupOfSelector(float slot) {
@@ -173,13 +169,9 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         l.Active = 1;
     }
 
-    std::string at = Str(slot);
-    if (searched) {
-        Game.SubData = "-Empty Sprite for: " + std::string(GroupOfSelector(Slot)) + "@" + at;
-        Game.SubData = "SpriteInit-G:" + at;
-        Game.SubData = "SpriteInit-P:" + at;
-    }
-    Game.SubData = "-SpriteInit:" + at;
+    // The search's and the steps' own traces would be overwritten at once by
+    // this one, with nothing in between that could read them.
+    Game.SubData = "-SpriteInit:" + Str(slot);
 }
 
 void KillAllSprites() {

@@ -167,3 +167,13 @@ TEST_F(SpritePass, FindClearYWalksOutOfTheGround) {
                  {400, 267, -1, 266}, {800, 700, 1, 720},  {800, 700, -1, 666}};
     for (auto c : cases) EXPECT_EQ(FindClearY(c.x, c.y, c.step), c.result) << c.x << "," << c.y;
 }
+
+TEST_F(SpritePass, PodsMeetTheGroundPaintedBeforeThem) {
+    // Level 4 puts the upper pod at PosY - 35 = 265; it reads (299, 262).
+    Game.GroundTexturesLoaded = 1;
+    Player1.WeaponLevel = 4;
+    Tile(1, 5, 300, 240);  // rows 207 to 273
+    UpdateSpriteTables();
+    EXPECT_EQ(Player1.UpperPodY, 274);  // pushed below the ground
+    EXPECT_EQ(Player1.LowerPodY, 351);
+}
