@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -57,19 +58,37 @@ std::vector<BoardEntry> BoardServer::default_board() {
 
 BoardServer::BoardServer(ServerOptions options) : opt_(std::move(options)) {
     if (opt_.board.empty()) opt_.board = default_board();
+    if (!opt_.address.empty()) {
+        listen_on(opt_.address);
+    } else {
+        // The port is fixed, so test runs side by side (also other people's
+        // runs of the same suite) each take an address of the loopback
+        // network that nobody holds.
+        std::random_device rd;
+        std::mt19937 gen(rd());
+        std::uniform_int_distribution<int> byte(1, 254);
+        for (int tries = 0; tries < 100 && listen_fd_ < 0; ++tries) {
+            opt_.address = "127." + std::to_string(byte(gen)) + "." + std::to_string(byte(gen)) + "." +
+                           std::to_string(byte(gen));
+            listen_on(opt_.address);
+        }
+    }
+    if (listen_fd_ >= 0) thread_ = std::thread([this] { run(); });
+}
+
+bool BoardServer::listen_on(const std::string& address) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(kPort);
-    ::inet_pton(AF_INET, opt_.address.c_str(), &a.sin_addr);
-    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_fd_, 8) != 0) {
+    if (::inet_pton(AF_INET, address.c_str(), &a.sin_addr) != 1 ||
+        ::bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listen_fd_, 8) != 0) {
         ::close(listen_fd_);
         listen_fd_ = -1;
-        return;
     }
-    thread_ = std::thread([this] { run(); });
+    return listen_fd_ >= 0;
 }
 
 BoardServer::~BoardServer() {

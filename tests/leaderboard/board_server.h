@@ -34,7 +34,7 @@ struct Submission {
 };
 
 struct ServerOptions {
-    std::string address;  // 127.0.0.x
+    std::string address;  // empty: a free loopback address of its own
     ServerMode mode = ServerMode::Normal;
     std::string server_number = " 4321";  // what the handshake sends
     int done_at = 20;
@@ -54,6 +54,7 @@ public:
     BoardServer& operator=(const BoardServer&) = delete;
 
     bool listening() const { return listen_fd_ >= 0; }
+    const std::string& address() const { return opt_.address; }
     // Every message the client sent, in order, over all connections.
     std::vector<std::string> received() const;
     std::vector<Submission> submissions() const;
@@ -64,6 +65,7 @@ public:
     static std::vector<BoardEntry> default_board();
 
 private:
+    bool listen_on(const std::string& address);
     void run();
     void session(int fd);
     bool read_message(int fd, std::string& buffer, std::string& message, bool number);

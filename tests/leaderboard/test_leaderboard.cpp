@@ -25,10 +25,6 @@ struct RuntimeError {
 };
 void ThrowingHandler() { throw RuntimeError{error_code()}; }
 
-// Each test has a loopback address of its own, so test processes can run
-// side by side on the one port.
-std::string Address(int n) { return "127.0.0." + std::to_string(n); }
-
 std::string AnswerText(const std::string& server_number) {
     return num_str(DocumentedAnswer(float(num_val(server_number))));
 }
@@ -61,13 +57,13 @@ protected:
             Leaderboard(i).Score = 7;
         }
     }
-    // A server for this test on its own address.
-    std::unique_ptr<BoardServer> Serve(int address, ServerMode mode, ServerOptions o = {}) {
-        o.address = Address(address);
+    // A server for this test on a loopback address of its own, which the
+    // client is then given.
+    static std::unique_ptr<BoardServer> Serve(ServerMode mode, ServerOptions o = {}) {
         o.mode = mode;
         auto s = std::make_unique<BoardServer>(o);
-        EXPECT_TRUE(s->listening()) << "cannot listen on " << o.address;
-        ServerAddress = o.address;
+        EXPECT_TRUE(s->listening());
+        ServerAddress = s->address();
         return s;
     }
     static bool Open() { return rtl::net_is_handle(int32_t(ServerHandle)); }
@@ -95,7 +91,7 @@ TEST_F(LeaderboardTest, HandshakeIsAcceptedForAnyServerNumber) {
         SCOPED_TRACE(n);
         ServerOptions o;
         o.server_number = n;
-        auto server = Serve(2, ServerMode::Normal, o);
+        auto server = Serve(ServerMode::Normal, o);
         EXPECT_EQ(ConnectToServer(), 1);
         EXPECT_LE(ServerHandle, -2);
         EXPECT_EQ(server->received(), ConnectSequence(n));
@@ -120,7 +116,7 @@ TEST_F(LeaderboardTest, HandshakeFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        auto server = Serve(3, c.mode);
+        auto server = Serve(c.mode);
         EXPECT_EQ(ConnectToServer(), c.result);
         EXPECT_TRUE(Open()) << "the connection stays open for Disconnect";
         EXPECT_EQ(server->received(), c.sent);
@@ -137,7 +133,7 @@ TEST_F(LeaderboardTest, PeerClosingDuringTheHandshake) {
         SetUp();
         ServerOptions o;
         o.close_after = close_after;
-        auto server = Serve(4, ServerMode::CloseAfter, o);
+        auto server = Serve(ServerMode::CloseAfter, o);
         EXPECT_EQ(ConnectToServer(), 0);
         Messages want = ConnectSequence();
         want.resize(size_t(close_after));
@@ -160,7 +156,7 @@ TEST_F(LeaderboardTest, NoServerSendsNothing) {
 // ---------------------------------------------------------------- DownloadLeaderboard
 
 TEST_F(LeaderboardTest, DownloadAndDisconnect) {
-    auto server = Serve(6, ServerMode::Normal);
+    auto server = Serve(ServerMode::Normal);
     ASSERT_EQ(ConnectToServer(), 1);
     EXPECT_EQ(DownloadLeaderboard(), 1);
     ExpectDefaultBoard();
@@ -188,7 +184,7 @@ TEST_F(LeaderboardTest, DownloadFailures) {
         SetUp();
         ServerOptions o;
         o.done_at = c.done_at;
-        auto server = Serve(7, c.mode, o);
+        auto server = Serve(c.mode, o);
         ASSERT_EQ(ConnectToServer(), 1);
         EXPECT_EQ(DownloadLeaderboard(), 0);
         ExpectDefaultBoard(c.entries_stored);
@@ -199,7 +195,7 @@ TEST_F(LeaderboardTest, DownloadFailures) {
 
 TEST_F(LeaderboardTest, DownloadWithoutGameNumberRequest) {
     // "OK" at once: no game number is sent and the second reply never comes.
-    auto server = Serve(8, ServerMode::OkInsteadOfGameNo);
+    auto server = Serve(ServerMode::OkInsteadOfGameNo);
     ASSERT_EQ(ConnectToServer(), 1);
     double t0 = rtl_test_clock();
     EXPECT_EQ(DownloadLeaderboard(), 0);
@@ -210,7 +206,7 @@ TEST_F(LeaderboardTest, DownloadWithoutGameNumberRequest) {
 }
 
 TEST_F(LeaderboardTest, DownloadFromSilentServerWaitsTwice) {
-    auto server = Serve(9, ServerMode::Silent);
+    auto server = Serve(ServerMode::Silent);
     ASSERT_EQ(ConnectToServer(), 0);
     double t0 = rtl_test_clock();
     EXPECT_EQ(DownloadLeaderboard(), 0);
@@ -225,7 +221,7 @@ TEST_F(LeaderboardTest, PeerClosingDuringTheDownload) {
     // "NEXT" all time out.
     ServerOptions o;
     o.close_after = int(ConnectSequence().size() + DownloadSequence(2).size()) + 1;
-    auto server = Serve(10, ServerMode::CloseAfter, o);
+    auto server = Serve(ServerMode::CloseAfter, o);
     ASSERT_EQ(ConnectToServer(), 1);
     double t0 = rtl_test_clock();
     EXPECT_EQ(DownloadLeaderboard(), 0);
@@ -251,7 +247,7 @@ TEST_F(LeaderboardTest, ReceivedNamesAreCutAndCleaned) {
     for (size_t i = 0; i < std::size(names); ++i) board[i].name = names[i].first;
     ServerOptions o;
     o.board = board;
-    auto server = Serve(11, ServerMode::Normal, o);
+    auto server = Serve(ServerMode::Normal, o);
     ASSERT_EQ(ConnectToServer(), 1);
     EXPECT_EQ(DownloadLeaderboard(), 1);
     for (size_t i = 0; i < std::size(names); ++i)
@@ -267,7 +263,7 @@ TEST_F(LeaderboardTest, ReceivedScoresFollowTheNumberRules) {
     for (size_t i = 0; i < std::size(scores); ++i) board[i].score = scores[i].first;
     ServerOptions o;
     o.board = board;
-    auto server = Serve(12, ServerMode::Normal, o);
+    auto server = Serve(ServerMode::Normal, o);
     ASSERT_EQ(ConnectToServer(), 1);
     EXPECT_EQ(DownloadLeaderboard(), 1);
     for (size_t i = 0; i < std::size(scores); ++i)
@@ -278,7 +274,7 @@ TEST_F(LeaderboardTest, ReceivedScoresFollowTheNumberRules) {
 
 TEST_F(LeaderboardTest, SubmitSendsNameInCapitalsAndScore) {
     const std::pair<float, const char*> scores[] = {{1234, " 1234"}, {0, " 0"}, {15000000, " 1.5E+07"}};
-    auto server = Serve(13, ServerMode::Normal);
+    auto server = Serve(ServerMode::Normal);
     for (auto [value, text] : scores) {
         SCOPED_TRACE(text);
         ASSERT_EQ(ConnectToServer(), 1);
@@ -314,7 +310,7 @@ TEST_F(LeaderboardTest, SubmitFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        auto server = Serve(14, c.mode);
+        auto server = Serve(c.mode);
         ASSERT_EQ(ConnectToServer(), 1);
         std::string name = c.name;
         float score = 500;
@@ -325,7 +321,7 @@ TEST_F(LeaderboardTest, SubmitFailures) {
 }
 
 TEST_F(LeaderboardTest, SubmitToSilentServerWaitsTwice) {
-    auto server = Serve(15, ServerMode::Silent);
+    auto server = Serve(ServerMode::Silent);
     ConnectToServer();
     std::string name = "bob";
     float score = 5;
@@ -338,7 +334,7 @@ TEST_F(LeaderboardTest, SubmitToSilentServerWaitsTwice) {
 // ---------------------------------------------------------------- Disconnect, SendMsg, GetMsg
 
 TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
-    auto server = Serve(16, ServerMode::NoGoodbye);
+    auto server = Serve(ServerMode::NoGoodbye);
     ASSERT_EQ(ConnectToServer(), 1);
     float first = ServerHandle;
     Disconnect();
@@ -368,7 +364,7 @@ TEST_F(LeaderboardTest, ExchangesWithoutConnectionAreError52) {
 }
 
 TEST_F(LeaderboardTest, SendMsgUpperCasesInPlaceAndSendsNothingEmpty) {
-    auto server = Serve(17, ServerMode::Silent);
+    auto server = Serve(ServerMode::Silent);
     ConnectToServer();
     std::string m = "hello World 1-z{}";
     SendMsg(ServerHandle, m);
@@ -389,7 +385,7 @@ TEST_F(LeaderboardTest, GetMsgCutsTrailingSpacesOnly) {
     board[0].name = "  SPACED OUT   ";
     ServerOptions o;
     o.board = board;
-    auto server = Serve(18, ServerMode::Normal, o);
+    auto server = Serve(ServerMode::Normal, o);
     ASSERT_EQ(ConnectToServer(), 1);
     std::string m = "GETBOARD";
     SendMsg(ServerHandle, m);
