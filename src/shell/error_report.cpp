@@ -126,10 +126,14 @@ void ErrorDump() {
     std::string unit = ReportUnit(error_function(), error_file());
     int line = error_line();
 
-    image_set_dest(FrameImage);
-    screen_clear();
-    screen_select(FrameImage);
-    screen_print("Error Dumped to Error.txt");
+    // An error while Init makes the layers comes before there is a frame
+    // image to show the message on; the report is written all the same.
+    if (FrameImage != 0 && FrameImage != -1) {
+        image_set_dest(FrameImage);
+        screen_clear();
+        screen_select(FrameImage);
+        screen_print("Error Dumped to Error.txt");
+    }
 
     file_open("Error.txt", FILE_OUTPUT, 9);
     Write("Error Timestamp " + sys_date_text() + " : " + sys_time_text());

@@ -107,6 +107,20 @@ TEST(Program, ErrorInTheFirstFrameWritesTheReport) {
     EXPECT_EQ(lines[11], "Player Posx: 25 PosY: 240 Frame: 1 ");
 }
 
+TEST(Program, LayersThatCannotBeMadeStillGiveTheReport) {
+    ScratchDir dir;
+    auto config = Config(640, 720);
+    config[3] = "16";  // no such pixel mode
+    WriteWhole(dir.path / "Brindlewake.inf", ConfigText(config));
+    Outcome out = RunProgram(dir, {});
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.err.find("Run-time error"), std::string::npos) << out.err;
+    std::vector<std::string> lines = SplitCrLf(ReadWhole(dir.path / "Error.txt"));
+    ASSERT_EQ(lines.size(), 532u);
+    int line = SourceLine("src/shell/startup.cpp", "TextLayer = image_new(");
+    EXPECT_EQ(lines[2], "Error Code: 5 in source file: Misc on line: " + std::to_string(line) + " ");
+}
+
 // Pixels of a snapshot, read back through the layer.
 std::vector<uint32_t> Snapshot(const fs::path& png) {
     rtl_test_init();
