@@ -68,6 +68,7 @@ TEST_F(EnemyWave, BlastedWavePaysPassingWaveDoesNot) {
         }
         std::vector<bool> before(MAX_PROJECTILES + 1);
         for (int i = 1; i <= MAX_PROJECTILES; ++i) before[i] = ProjectileSprites(i).Active == 1;
+        frame_limit(60);  // paced on the virtual clock, as the game loop is
         UpdateSpriteTables();
         for (int i = 1; i <= MAX_PROJECTILES; ++i) {
             const ProjectileSprite& p = ProjectileSprites(i);
@@ -79,4 +80,5 @@ TEST_F(EnemyWave, BlastedWavePaysPassingWaveDoesNot) {
     EXPECT_EQ(int(Player1.Kills), 7);
     EXPECT_EQ(int(Player1.Health), 10);
     EXPECT_GT(shots, 10);  // the second wave fired at the parked ship
+    EXPECT_NEAR(rtl_test_clock(), 1300 / 60.0, 0.1);
 }
