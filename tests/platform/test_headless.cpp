@@ -19,10 +19,13 @@ struct DemoRun {
     std::vector<std::string> log;  // demo.log without the per-frame ticks
     std::vector<std::string> ticks;
     std::string err;
+    ~DemoRun() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 };
 
-DemoRun run_demo(const std::string& script, Env extra) {
-    DemoRun r;
+void run_demo(DemoRun& r, const std::string& script, Env extra) {
     r.dir = child::temp_folder("headless");
     std::ofstream(r.dir / "input.txt") << script;
     Env env = {{"RTL_DISPLAY", "headless"},
@@ -34,7 +37,6 @@ DemoRun run_demo(const std::string& script, Env extra) {
     for (const std::string& line : child::read_lines(r.dir / "demo.log"))
         (line.find(" tick") != std::string::npos ? r.ticks : r.log).push_back(line);
     r.err = child::read_text(r.dir / "err.txt");
-    return r;
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ TEST(HeadlessDriver, ScriptedInputArrivesAtItsFramesInOrder) {
         "8 key 110 up\n"
         "8 key 9 down\n"
         "12 mouse 5 5 0\n";  // after the end: never seen
-    DemoRun r = run_demo(script, {{"RTL_FRAMES", "10"}});
+    DemoRun r;
+    run_demo(r, script, {{"RTL_FRAMES", "10"}});
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> expected = {
         "ready",
@@ -79,15 +82,24 @@ TEST(HeadlessDriver, ScriptedInputArrivesAtItsFramesInOrder) {
 }
 
 TEST(HeadlessDriver, EscapeEndsTheDemoWithStatusZeroBeforeTheFrameLimit) {
-    DemoRun r = run_demo("3 key 27 down\n", {{"RTL_FRAMES", "1000"}});
+    DemoRun r;
+    run_demo(r, "3 key 27 down\n", {{"RTL_FRAMES", "1000"}});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.ticks.empty());
     EXPECT_EQ(r.ticks.back(), "3 tick");
 }
 
 TEST(HeadlessDriver, SnapshotsShowTheImageAtTheirFrames) {
-    fs::path snaps = child::temp_folder("snaps") / "made";  // made by the layer
-    DemoRun r = run_demo("", {{"RTL_FRAMES", "6"},
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } tmp{child::temp_folder("snaps")};
+    fs::path snaps = tmp.dir / "made";  // made by the layer
+    DemoRun r;
+    run_demo(r, "", {{"RTL_FRAMES", "6"},
                               {"RTL_SNAPSHOT", snaps.string()},
                               {"RTL_SNAPSHOT_FRAMES", "5,1"}});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -168,4 +180,19 @@ TEST(HeadlessDriver, BadSettingsEndWithStatusTwoAndNameTheSetting) {
     env.push_back({"RTL_SEED", "18446744073709551615"});
     EXPECT_EQ(child::run(PLATFORM_DEMO_EXE, env, dir / "out.txt", dir / "err.txt"), 0)
         << child::read_text(dir / "err.txt");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+TEST(HeadlessDriver, WithoutHomeTheExecutablesFolderIsTheCurrentFolder) {
+    fs::path dir = child::temp_folder("home");
+    fs::path log = fs::path(PLATFORM_DEMO_EXE).parent_path() / "demo.log";
+    std::error_code ec;
+    fs::remove(log, ec);
+    Env env = {{"RTL_DISPLAY", "headless"}, {"RTL_CLOCK", "virtual"}, {"RTL_FRAMES", "2"}};
+    ASSERT_NE(fs::current_path(), log.parent_path());  // so the test tells them apart
+    EXPECT_EQ(child::run(PLATFORM_DEMO_EXE, env, dir / "out.txt", dir / "err.txt"), 0);
+    EXPECT_EQ(child::read_lines(log), (std::vector<std::string>{"ready", "1 tick"}));
+    fs::remove(log, ec);
+    fs::remove_all(dir, ec);
 }
