@@ -42,7 +42,7 @@ void LoadMusic() {
     sound_volume(BossMusic, 0.7);
 }
 
-void PlaySound(int n) { sound_play(Sounds(n)); }
+void PlaySound(int n, rtl_loc loc) { sound_play(Sounds(n, loc)); }
 
 void Music(const std::string& Track, const std::string& Command) {
     if (Track == "Intro") {

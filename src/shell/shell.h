@@ -1,6 +1,8 @@
 // Game shell routines (start-up, main flow, sound, composition, title, error report).
 #pragma once
 
+#include "platform/platform.h"
+
 #include <string>
 
 // start-up and configuration
@@ -22,7 +24,8 @@ void ErrorHandler();    // the game's one run-time error handler
 void LoadSounds();
 void LoadMusic();
 void Music(const std::string& Track, const std::string& Command);
-void PlaySound(int n);  // play effect n (1 to 20) from its beginning
+// Play effect n (1 to 20) from its beginning; a bad n is the caller's error.
+void PlaySound(int n, RTL_HERE);
 // composition
 void FillStars();
 void MoveStars();

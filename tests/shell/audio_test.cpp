@@ -35,6 +35,11 @@ TEST_F(Audio, MissingFilesLeaveSilentHandles) {
     for (int n = 1; n <= 20; n++) EXPECT_EQ(Sounds(n), 0) << n;
     EXPECT_EQ(IntroMusic, 0);
     PlaySound(3);
+    // A number outside the table is the calling statement's error.
+    int line = __LINE__ + 1;
+    EXPECT_THROW(PlaySound(21), RaisedError);
+    EXPECT_EQ(error_code(), 9);
+    EXPECT_EQ(error_line(), line);
     Music("Intro", "Loop");
     Music("Music\\Nothing.mp3", "Insert");
     EXPECT_EQ(LevelMusic, 0);
