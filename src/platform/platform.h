@@ -118,6 +118,8 @@ std::string file_input_text(int number, RTL_HERE);
 double file_input_number(int number, RTL_HERE);
 int16_t file_input_int16(int number, RTL_HERE);   // out of range: error 6
 int32_t file_input_int32(int number, RTL_HERE);   // out of range: error 6
+// The text, then: PRINT_LINE_END a CR LF, PRINT_STAY one space, PRINT_ZONE one
+// space and further spaces up to the next 14-column zone.
 void file_print(int number, std::string_view text, PrintEnd end = PRINT_LINE_END, RTL_HERE);
 void file_seek(int number, int64_t position, RTL_HERE);  // 1 rewinds
 bool file_eof(int number, RTL_HERE);
@@ -132,6 +134,8 @@ std::string net_receive_text(int32_t handle, RTL_HERE);
 // ---------------------------------------------------------------- timers and time
 using timer_handler = void (*)();
 enum TimerState { TIMER_OFF = 0, TIMER_ON = 1 };
+// The timer operations themselves serve no handler (switching off must drop
+// an event that is due but not yet served).
 int timer_new();
 void timer_set_handler(double timer, double seconds, timer_handler handler, RTL_HERE);
 void timer_control(double timer, TimerState state, RTL_HERE);
