@@ -118,7 +118,8 @@ static Canvas beam_body(float I) {
         float body = clamp01(1 - d + wave * 0.5f);
         Col col = mix(hex(0x2a70ff), hex(0x9ff0ff), body);
         col = mix(col, hex(0xffffff), core);
-        col.a = clamp01(body * 1.4f) * (0.5f + 0.5f * I);
+        // The left end lies under the head: fade it in so no edge shows.
+        col.a = clamp01(body * 1.4f) * (0.5f + 0.5f * I) * smoothstep(0, 16, x);
         return col;
     });
     return c;

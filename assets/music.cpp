@@ -159,6 +159,11 @@ static void render_song(const Song& song, std::vector<float>& L, std::vector<flo
         dl[i] = inl, dr[i] = inr;
         if (i >= d) L[i] += dl[i - d] * 0.6f, R[i] += dr[i - d] * 0.6f;
     }
+    float pl = 0, pr = 0, ol = 0, orr = 0;
+    for (size_t i = 0; i < n; ++i) {
+        ol = L[i] - pl + 0.999f * ol, pl = L[i], L[i] = ol;
+        orr = R[i] - pr + 0.999f * orr, pr = R[i], R[i] = orr;
+    }
     float peak = 1e-6f;
     for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(L[i]), std::fabs(R[i])});
     float g = 1.3f / peak;

@@ -35,8 +35,13 @@ static std::vector<float> render(double len, const std::function<float(double t)
     size_t n = size_t(len * RATE);
     std::vector<float> x(n);
     float mx = 1e-6f;
+    // Pulse waves carry a DC offset: a gentle high-pass takes it out.
+    float prev_in = 0, prev_out = 0;
     for (size_t i = 0; i < n; ++i) {
-        x[i] = fn(double(i) / RATE);
+        float v = fn(double(i) / RATE);
+        prev_out = v - prev_in + 0.995f * prev_out;
+        prev_in = v;
+        x[i] = prev_out;
         mx = std::max(mx, std::fabs(x[i]));
     }
     // Short fades at both ends so nothing clicks.
