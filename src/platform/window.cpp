@@ -129,7 +129,9 @@ void warp_to_image_point(int ix, int iy) {
     g_rewarp_until = Clock::now() + std::chrono::seconds(1);
     int wx, wy;
     rtl::image_to_window(current_viewport(), g_front.w, g_front.h, ix, iy, wx, wy);
-    g_warp_echoes.push_back({wx, wy, Clock::now()});
+    auto now = Clock::now();
+    std::erase_if(g_warp_echoes, [&](const WarpEcho& e) { return now - e.time > std::chrono::milliseconds(500); });
+    g_warp_echoes.push_back({wx, wy, now});
     glutWarpPointer(wx, wy);
 }
 
