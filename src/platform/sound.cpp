@@ -143,7 +143,9 @@ using namespace rtl;
 int32_t sound_open(std::string_view file_name) {
     RTL_SERVICE();
     Audio& a = audio();
-    if (!a.started) sound_startup();
+    // Only in-process tests and tools get here before start-up opened the
+    // device: they stay silent, on the clock model alone.
+    a.started = true;
     std::vector<uint8_t> bytes;
     DecodedSound s;
     if (!read_whole_file(host_path(file_name), bytes) || !decode_sound(bytes, s)) return 0;
