@@ -11,9 +11,10 @@ namespace {
 
 const int W = 640, H = 720;
 
+// No leaderboard server listens on this loopback address.
 std::vector<std::string> LoopConfig() {
     return {"t1", std::to_string(W), std::to_string(H), "32", "0", "0",
-            "Stages\\Stage1.txt", "0", "EDITME", "127.0.0.1"};
+            "Stages\\Stage1.txt", "0", "EDITME", "127.0.0.61"};
 }
 
 // Folder, start-up and Init once for the suite: pictures and sounds load once.

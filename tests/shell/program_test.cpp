@@ -54,7 +54,7 @@ Outcome RunProgram(const ScratchDir& dir, const std::map<std::string, std::strin
 
 std::vector<std::string> Config(int w, int h) {
     return {"v2", std::to_string(w), std::to_string(h), "32", "0", "0", "Stages\\Stage1.txt",
-            "0", "EDITME", "127.0.0.1"};
+            "0", "EDITME", "127.0.0.61"};
 }
 
 int SourceLine(const std::string& file, const std::string& text) {
