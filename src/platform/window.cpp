@@ -511,13 +511,15 @@ void screen_set_icon(int32_t image, rtl_loc loc) {
     if (image == 0) {
         // The program's own icon: the picture beside the executable named
         // after it (no icon when there is none).
+        if (!rtl::display_is_window()) return;
         char exe[4096];
         ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
         if (n <= 0) return;
         exe[n] = 0;
         int32_t own = image_load(std::string(exe) + ".png", loc);
         if (own == -1) return;
-        if (const rtl::Image* img = rtl::image_try(own)) rtl::display_set_icon(img);
+        if (const rtl::Image* img = rtl::image_try(own)) rtl::display_set_icon(img);  // copies it
+        image_free(own, loc);
         return;
     }
     const rtl::Image* img = rtl::image_get(image, loc);
