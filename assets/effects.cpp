@@ -18,7 +18,7 @@ static Canvas fireball(int size, float t, int seed, bool shock) {
     Canvas c(size, size, size > 100 ? 2 : 4);
     float cx = size / 2.0f, R = size / 2.0f;
     float r = R * (0.35f + 0.55f * std::sqrt(t));
-    float fade = 1 - smoothstep(0.6f, 1.0f, t);
+    float fade = 1 - smoothstep(0.55f, 1.08f, t);
     c.shade([=](float x, float y) {
         float dx = x - cx, dy = y - cx;
         float d = std::sqrt(dx * dx + dy * dy) / r;

@@ -13,7 +13,8 @@ static std::vector<Shape> glyph_cells(char ch, float x, float y, float k) {
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 5; ++c)
             if (g[r] & (16 >> c)) {
-                s.push_back(round_rect(x + c * k - 0.2f, y + r * k - 0.2f, x + (c + 1) * k + 0.2f, y + (r + 1) * k + 0.2f, k * 0.25f));
+                // Cells meet exactly on the supersampling grid, so no seams show.
+                s.push_back(rect(x + c * k, y + r * k, x + (c + 1) * k, y + (r + 1) * k));
             }
     return s;
 }
@@ -36,7 +37,7 @@ static std::vector<Shape> symbol(int kind) {
     switch (kind) {
     case 0: return {rect(m - 2.6f, m - 9, m + 2.6f, m + 9), rect(m - 9, m - 2.6f, m + 9, m + 2.6f)};  // +1 shield
     case 1: {  // +5 shield: a small cross and a big 5
-        std::vector<Shape> v = glyph_cells('5', 17.5f, m - 8.7f, 2.5f);
+        std::vector<Shape> v = glyph_cells('5', 17.5f, m - 8.75f, 2.5f);
         v.push_back(rect(8, m - 1.6f, 16, m + 1.6f));
         v.push_back(rect(10.4f, m - 4, 13.6f, m + 4));
         return v;
