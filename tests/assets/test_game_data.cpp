@@ -109,6 +109,31 @@ TEST_F(GameData, UnscaledPicturesHaveTheirDrawnSizes) {
     }
 }
 
+// Pictures scaled into fixed boxes are made at the box's size, so the game
+// shows them neither blurred nor blocky.
+TEST_F(GameData, BoxedPicturesMatchTheirBoxes) {
+    struct Case {
+        std::vector<std::string> files;
+        int side;
+    };
+    const Case cases[] = {
+        {{"Ship2", "Ship5", "Ship9", "Asteroid1b", "Teleport1e", "Health1a", "Health5b", "Speedc", "SLaserd", "Lifea"}, 41},
+        {{"Boss1", "Boss2", "Boss2a", "Boss2b"}, 201},
+        {{"Boss3m", "Boss3t", "Boss3b", "Boss3f", "Boss4", "Boss4a", "Boss4b"}, 251},
+        {{"Star1"}, 15}, {{"Star2"}, 11}, {{"Star3"}, 7},
+        {{"Ball1a", "Laser4"}, 11},
+        {{"Shrapa"}, 21},
+    };
+    for (const auto& c : cases)
+        for (const auto& f : c.files) {
+            int32_t h = image_load("Images\\" + f + ".png");
+            ASSERT_LE(h, -2) << f;
+            EXPECT_EQ(image_width(h), c.side) << f;
+            EXPECT_EQ(image_height(h), c.side) << f;
+            image_free(h);
+        }
+}
+
 // The shot's hit scan reads row 11 from x 40 on: its bright core must lie on
 // that row and reach the scan's start.
 TEST_F(GameData, ShotCoreLiesOnTheScannedRow) {
