@@ -2,6 +2,7 @@
 // own message, and the end of the program.
 #include "platform/internal.h"
 #include "platform/testing.h"
+#include "shell/types.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,17 @@ TEST_F(Errors, RecordTheCallersPosition) {
     EXPECT_EQ(error_include_file(), "tests/platform/test_errors.cpp");
     EXPECT_EQ(error_file(), "tests/platform/test_errors.cpp");
     EXPECT_NE(error_function().find("TestBody"), std::string::npos) << error_function();
+}
+
+// The game's bounds-checked tables report 9 at the statement that indexed.
+TEST_F(Errors, TableIndexOutOfBoundsIsError9AtTheIndexingLine) {
+    error_set_handler(report);
+    Table<int, 0, 3> table;
+    table(3) = 1;
+    int line = __LINE__ + 1;
+    EXPECT_THROW(table(4.0f) = 2, Reported);
+    EXPECT_EQ(error_code(), 9);
+    EXPECT_EQ(error_line(), line);
 }
 
 TEST_F(Errors, HandlerRunsOnceAndNoTimerAfterIt) {
