@@ -233,7 +233,7 @@ TEST_F(GameLoop, QuitKeysEndTheGame) {
         long frames;
     } cases[] = {
         {113, 1, End::ProgramEnd, 2}, {81, 1, End::ProgramEnd, 2}, {27, 1, End::ProgramEnd, 2},
-        {119, 1, End::FrameLimit, 4}, {113, 0, End::NextGame, 2},  {27, 0, End::NextGame, 2},
+        {119, 1, End::FrameLimit, 4}, {113, 0, End::NextGame, 2},  {27, 0, End::ProgramEnd, 2},  // Esc held: the title leaves
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.designer ? " designer" : ""));
