@@ -199,13 +199,25 @@ TEST_F(SpriteCreation, SearchOnlyLooksAndLiteralSlotsReplace) {
     EXPECT_EQ(CountActive(), 1);
     EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: 20");
 
-    // A literal slot beyond the table is a subscript error.
-    try {
-        SpriteInit(5, 5, 0, 0, "Ship1", 20, 0, 0, 1, 0, 101, 0, 1, 10);
-        ADD_FAILURE() << "no error";
-    } catch (const RunTimeError& e) {
-        EXPECT_EQ(e.code, 9);
-        EXPECT_EQ(Game.SubData.trimmed(), "SpriteInit-P: 101");
+    // A literal slot beyond the table is a subscript error; the trace tells
+    // which table's write failed.
+    struct {
+        const char* name;
+        float slot;
+        const char* trace;
+    } bad[] = {{"Ship1", 101, "SpriteInit-P: 101"},
+               {"Dirt5", 301, "SpriteInit-G: 301"},
+               {"Heal1", 11, "SpriteInit-P: 11"},
+               {"Ball1", -1, "SpriteInit-P:-1"}};
+    for (auto c : bad) {
+        SCOPED_TRACE(c.name);
+        try {
+            SpriteInit(5, 5, 0, 0, c.name, 20, 0, 0, 1, 0, c.slot, 0, 1, 10);
+            ADD_FAILURE() << "no error";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.code, 9);
+            EXPECT_EQ(Game.SubData.trimmed(), c.trace);
+        }
     }
 }
 

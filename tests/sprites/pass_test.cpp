@@ -112,6 +112,28 @@ TEST_F(SpritePass, ProjectileSeesOnlyLowerSlotsAndEnemies) {
     EXPECT_EQ(int(ship.Health), 2);
 }
 
+TEST_F(SpritePass, LaterStepsPaintOverEarlierOnes) {
+    // Ground, ship, power-up, enemy and shot boxes overlap along y 300; where
+    // two overlap, the step that runs later owns the pixel. No probes run.
+    Game.GroundTexturesLoaded = 1;
+    Player1.LevelExit = 1;
+    Player1.PosX = 470;  // box 468 to 532
+    Player1.PosY = 290;
+    Tile(1, 5, 500, 300);                                             // 450 to 550
+    SpriteInit(520, 300, 0, 0, "Heal1", 15, 0, 0, 3, 99, 3, 3, 1, 10);  // 505 to 535
+    StillShip(550, 300, 5);                                           // 530 to 570
+    SpriteInit(547, 300, 0, 0, "Ball1", 2, 0, 1, 3, 99, 4, 1, 0, 0);  // 545 to 549
+    UpdateSpriteTables();
+    struct {
+        int x;
+        uint32_t colour;
+    } cases[] = {{455, Rgb(0, 10, 1)},  {490, Rgb(255, 0, 254)}, {520, Rgb(0, 20, 1)},
+                 {533, Rgb(255, 1, 1)}, {547, Rgb(255, 30, 1)},  {560, Rgb(255, 1, 1)}};
+    for (auto c : cases) EXPECT_EQ(Pixel(CollisionLayer, c.x, 300), c.colour) << c.x;
+    EXPECT_EQ(int(PowerUpSprites(1).Active), 1);
+    EXPECT_EQ(int(ProjectileSprites(1).Active), 1);  // an enemy does not stop a shot
+}
+
 TEST_F(SpritePass, ProbesSeeEverythingButOnlyWhileTheShipFlies) {
     // Probe 2 lies at (363, 307): an enemy box there is rammed.
     struct {
