@@ -257,7 +257,11 @@ std::string file_input_text(int number, rtl_loc loc) {
 double file_input_number(int number, rtl_loc loc) {
     RTL_SERVICE();
     double v = 0;
-    read_number(number, v, loc);
+    if (!read_number(number, v, loc)) return 0;
+    if (!std::isfinite(v)) {  // a text such as 1E400: beyond what a number holds
+        error_raise(6, loc);
+        return 0;
+    }
     return v;
 }
 

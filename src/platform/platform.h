@@ -115,9 +115,11 @@ enum FileMode { FILE_INPUT = 0, FILE_OUTPUT = 1 };
 void file_open(std::string_view name, FileMode mode, int number, RTL_HERE);
 void file_close(int number, RTL_HERE);  // also closes a connection handle
 std::string file_input_text(int number, RTL_HERE);
+// A number field is rounded half to even for the whole-number targets; a value
+// outside the target's range is error 6 (for the double: beyond its range).
 double file_input_number(int number, RTL_HERE);
-int16_t file_input_int16(int number, RTL_HERE);   // out of range: error 6
-int32_t file_input_int32(int number, RTL_HERE);   // out of range: error 6
+int16_t file_input_int16(int number, RTL_HERE);
+int32_t file_input_int32(int number, RTL_HERE);
 // The text, then: PRINT_LINE_END a CR LF, PRINT_STAY one space, PRINT_ZONE one
 // space and further spaces up to the next 14-column zone.
 void file_print(int number, std::string_view text, PrintEnd end = PRINT_LINE_END, RTL_HERE);

@@ -11,11 +11,12 @@ namespace rtl {
 namespace {
 
 constexpr uint64_t kMultiplier = 6364136223846793005ull;
-constexpr uint64_t kStream = 0xda3e39cb94b95bdbull;  // the reference default stream
+// The stream whose increment is the reference's default one.
+constexpr uint64_t kStream = 0x6d1f1ce5ca5cadedull;
 constexpr uint64_t kDefaultSeed = 0x853c49e6748fea9bull;
 
 struct Pcg32 {
-    uint64_t state = 0, inc = kStream | 1;
+    uint64_t state = 0, inc = (kStream << 1) | 1;
 
     uint32_t next() {
         uint64_t old = state;
@@ -24,11 +25,12 @@ struct Pcg32 {
         uint32_t rot = uint32_t(old >> 59u);
         return (xorshifted >> rot) | (xorshifted << ((-rot) & 31));
     }
-    void seed(uint64_t s) {
+    // The reference seeding (pcg32_srandom_r).
+    void seed(uint64_t initstate, uint64_t initseq = kStream) {
         state = 0;
-        inc = kStream | 1;
+        inc = (initseq << 1) | 1;
         next();
-        state += s;
+        state += initstate;
         next();
     }
 };
@@ -84,3 +86,11 @@ void rand_seed(uint64_t seed) {
 void rand_test_feed(std::initializer_list<float> values) { g_fed.insert(g_fed.end(), values); }
 void rand_test_feed(const std::vector<float>& values) { g_fed.insert(g_fed.end(), values.begin(), values.end()); }
 size_t rand_test_pending() { return g_fed.size(); }
+
+std::vector<uint32_t> rand_test_pcg32(uint64_t initstate, uint64_t initseq, size_t n) {
+    Pcg32 p;
+    p.seed(initstate, initseq);
+    std::vector<uint32_t> out(n);
+    for (uint32_t& v : out) v = p.next();
+    return out;
+}

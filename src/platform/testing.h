@@ -19,6 +19,9 @@ void rtl_test_init(const std::string& home = "");
 void rand_test_feed(std::initializer_list<float> values);
 void rand_test_feed(const std::vector<float>& values);
 size_t rand_test_pending();
+// The first n raw outputs of the layer's generator seeded (initstate, initseq)
+// the reference way, to check it against the published values.
+std::vector<uint32_t> rand_test_pcg32(uint64_t initstate, uint64_t initseq, size_t n);
 
 // Direct pixel access (row-major ARGB); nullptr for a handle not live.
 uint32_t* image_pixels(int32_t image);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -100,6 +101,8 @@ TEST_F(Errors, ErrorInsideTheHandlerGoesToTheLayersMessage) {
 
 TEST_F(Errors, WithoutAHandlerTheLayersMessageEndsTheProgram) {
     EXPECT_FALSE(rtl::error_handler_installed());
+    int32_t shown = image_new(320, 64, 32);  // four text rows
+    screen_select(shown);
     testing::internal::CaptureStderr();
     int status = -1;
     int line = __LINE__ + 2;
@@ -112,6 +115,17 @@ TEST_F(Errors, WithoutAHandlerTheLayersMessageEndsTheProgram) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("Run-time error 52: Bad file name or number"), std::string::npos) << err;
     EXPECT_NE(err.find("test_errors.cpp line " + std::to_string(line)), std::string::npos) << err;
+    // the same three lines stand at the foot of the shown screen
+    const uint32_t* px = image_pixels(shown);
+    auto lit = [&](int row) {
+        int n = 0;
+        for (int y = 16 * (row - 1); y < 16 * row; ++y)
+            for (int x = 0; x < 320; ++x) n += (px[y * 320 + x] & 0xFFFFFF) != 0;
+        return n;
+    };
+    EXPECT_EQ(lit(1), 0);
+    for (int row = 2; row <= 4; ++row) EXPECT_GT(lit(row), 0) << "row " << row;
+    image_free(shown);
 }
 
 TEST_F(Errors, TheUserMayContinuePastTheLayersMessage) {
@@ -184,6 +198,23 @@ TEST_F(Errors, PromptStandsOnTheLastLineOfTheShownScreen) {
 }
 
 TEST_F(Errors, DateAndTimeTexts) {
+    // month first, 24-hour clock: the same as the C library's own forms
+    auto local = [](const char* form) {
+        std::time_t t = std::time(nullptr);
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char buf[32];
+        std::strftime(buf, sizeof buf, form, &tm);
+        return std::string(buf);
+    };
+    for (int attempt = 0;; ++attempt) {  // read again when a second boundary fell between
+        std::string want_date = local("%m-%d-%Y"), want_time = local("%H:%M:%S");
+        std::string date = sys_date_text(), time = sys_time_text();
+        if ((time != want_time || date != want_date) && attempt < 3) continue;
+        EXPECT_EQ(date, want_date);
+        EXPECT_EQ(time, want_time);
+        break;
+    }
     EXPECT_TRUE(std::regex_match(sys_date_text(), std::regex(R"((0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])-\d{4})")))
         << sys_date_text();
     EXPECT_TRUE(std::regex_match(sys_time_text(), std::regex(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d)")))

@@ -110,15 +110,19 @@ TEST_F(Files, NumberFields) {
     EXPECT_DOUBLE_EQ(file_input_number(2), 1.25);
     file_close(2);
 
+    enum Target { Int16, Int32, Double };
     struct Range {
         const char* text;
-        bool wide;  // read into a 32-bit target
+        Target target;
     };
-    for (Range r : {Range{"32768", false}, Range{"-32769", false}, Range{"1E10", false},
-                    Range{"2147483648", true}, Range{"-2147483649", true}}) {
+    for (Range r : {Range{"32768", Int16}, Range{"-32769", Int16}, Range{"1E10", Int16},
+                    Range{"2147483648", Int32}, Range{"-2147483649", Int32}, Range{"1E400", Double},
+                    Range{"-1D999", Double}}) {
         write("big.txt", std::string(r.text) + "\r\n");
         file_open("big.txt", FILE_INPUT, 3);
-        int code = r.wide ? code_of([] { file_input_int32(3); }) : code_of([] { file_input_int16(3); });
+        int code = r.target == Int16   ? code_of([] { file_input_int16(3); })
+                   : r.target == Int32 ? code_of([] { file_input_int32(3); })
+                                       : code_of([] { file_input_number(3); });
         EXPECT_EQ(code, 6) << r.text;
         file_close(3);
     }

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <functional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,33 @@ TEST_F(Net, NoServerGivesZero) {
     EXPECT_EQ(net_open_client("TCP/IP:3571:no-such-host.invalid"), 0);
 }
 
+// A server that never answers the connect (its queue is full, so the
+// handshake is dropped) costs the connect time-out and gives 0, never a hang.
+TEST_F(Net, UnansweredConnectGivesUpWithZero) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    std::vector<int> fillers;  // never accepted
+    for (int i = 0; i < 4; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(c);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(net_open_client("TCP/IP:" + std::to_string(ntohs(a.sin_port)) + ":127.0.0.1"), 0);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GT(waited, 1.0) << "refused at once: the queue was not full";
+    EXPECT_LT(waited, 10.0);
+    for (int c : fillers) ::close(c);
+    ::close(fd);
+}
+
 TEST_F(Net, ExchangeWithALivePeer) {
     Server server([](int c) {
         std::string hello = read_exactly(c, 5);
@@ -206,6 +235,21 @@ TEST_F(Net, FloodArrivesInBoundedPieces) {
     EXPECT_TRUE(got == flood) << got.size() << " bytes";
     server.join();
     EXPECT_TRUE(echoed == flood) << echoed.size() << " bytes reached the peer";
+}
+
+TEST_F(Net, ProgramEndClosesConnections) {
+    std::atomic<bool> saw_end{false};
+    Server server([&](int c) {
+        pollfd p{c, POLLIN, 0};
+        char b;
+        saw_end = ::poll(&p, 1, 5000) == 1 && ::recv(c, &b, 1, 0) == 0;
+    });
+    int32_t h = net_open_client(server.address());
+    ASSERT_NE(h, 0);
+    EXPECT_THROW(sys_end_with_prompt(0), rtl_program_end);
+    EXPECT_FALSE(rtl::net_is_handle(h));
+    server.join();
+    EXPECT_TRUE(saw_end);
 }
 
 TEST_F(Net, HandlesAreNegativeAndBadOnesAreError52) {

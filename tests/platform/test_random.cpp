@@ -20,6 +20,13 @@ protected:
     void TearDown() override { rtl::settings().has_seed = false; }
 };
 
+// The generator is PCG32 (XSH RR): the published first outputs of the
+// reference demo, seeded 42 on stream 54.
+TEST_F(Random, GeneratorGivesThePublishedReferenceOutputs) {
+    EXPECT_EQ(rand_test_pcg32(42, 54, 6),
+              (std::vector<uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e}));
+}
+
 TEST_F(Random, UniformInUnitInterval) {
     rand_seed(12345);
     const int n = 200000;

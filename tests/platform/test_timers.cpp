@@ -183,6 +183,21 @@ TEST_F(Timers, NumbersAreFreshAndNeverZero) {
     EXPECT_TRUE(g_log.empty());
 }
 
+// A layer operation on another thread is no place for a handler: it waits
+// for the logic thread's next service point.
+TEST_F(Timers, OnlyTheLogicThreadServes) {
+    timer_control(make(1), TIMER_ON);
+    rtl::advance_virtual(1.5);
+    std::thread other([] {
+        file_exists("anything");
+        timer_monotonic();
+    });
+    other.join();
+    EXPECT_TRUE(g_log.empty());
+    file_exists("anything");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"T1@1.500"}));
+}
+
 TEST_F(Timers, UnknownTimerNumberIsError5) {
     static int code;
     code = 0;
