@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 void quiet() {}
@@ -32,6 +34,19 @@ void BM_ServicePointRealClock(benchmark::State& state) {
     rtl_test_init();
 }
 BENCHMARK(BM_ServicePointRealClock);
+
+// Baselines in the same run: an empty loop pass, and the clock read that a
+// service point avoids.
+void BM_BaselineEmptyLoop(benchmark::State& state) {
+    int x = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(x);
+}
+BENCHMARK(BM_BaselineEmptyLoop);
+
+void BM_BaselineClockRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(std::chrono::steady_clock::now());
+}
+BENCHMARK(BM_BaselineClockRead);
 
 // A whole layer operation that does little else: the random draw.
 void BM_RandNext(benchmark::State& state) {
