@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,8 +67,15 @@ void print_text(Image* img, std::string_view text, PrintEnd end);
 // ---- display (window.cpp)
 // Offer the shown image to the window (copies it; never waits for display).
 void display_publish();
-// Called by drawing on the shown image: publishes when 1/60 s has passed.
+// Called by drawing on the shown image: publishes when 1/60 s has passed,
+// else holds the drawing back until the service point after that moment.
 void display_note_draw();
+extern std::atomic<bool> display_held_back;
+void display_publish_held_back();
+inline void display_service() {
+    if (display_held_back.load(std::memory_order_relaxed)) [[unlikely]]
+        display_publish_held_back();
+}
 bool display_is_window();
 void display_set_title(const std::string& title);
 void display_set_icon(const Image* icon);
@@ -155,4 +163,4 @@ void net_close(int32_t handle);
 }  // namespace rtl
 
 // Every public operation starts with this.
-#define RTL_SERVICE() ::rtl::service()
+#define RTL_SERVICE() (::rtl::service(), ::rtl::display_service())

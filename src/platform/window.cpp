@@ -88,8 +88,13 @@ void post(std::function<void()> f) {
     g_cmds.push_back(std::move(f));
 }
 
+// Drawing on the shown image is offered at most this often (and at least,
+// while the game keeps drawing or calling the layer).
+constexpr auto kDrawPublishEvery = std::chrono::microseconds(16667);
+
 // Copies the shown image into the mailbox unless it is unchanged.
 void publish_now() {
+    rtl::display_held_back.store(false, std::memory_order_relaxed);
     rtl::Image* img = rtl::image_try(g_shown);
     if (!img) return;
     if (img == g_pub_image && g_shown == g_pub_handle && img->version == g_pub_version) return;
@@ -345,9 +350,21 @@ void rtl::display_publish() {
     publish_now();
 }
 
+std::atomic<bool> rtl::display_held_back{false};
+
 void rtl::display_note_draw() {
     if (!g_window) return;
-    if (Clock::now() - g_last_pub < std::chrono::microseconds(16667)) return;
+    if (Clock::now() - g_last_pub < kDrawPublishEvery) {
+        // Shown at the first service point after the interval, so the last
+        // line of a loading screen is seen while the loading goes on.
+        display_held_back.store(true, std::memory_order_relaxed);
+        return;
+    }
+    publish_now();
+}
+
+void rtl::display_publish_held_back() {
+    if (Clock::now() - g_last_pub < kDrawPublishEvery) return;
     publish_now();
 }
 

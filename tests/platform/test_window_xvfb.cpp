@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <sys/prctl.h>
 
 #include <optional>
 
@@ -39,8 +40,13 @@ protected:
         if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
+        pid_t parent = getpid();
         xvfb_ = fork();
         if (xvfb_ == 0) {
+            // No server outlives a test that was killed (SIGTERM lets it
+            // remove its lock file).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
             close(fds[0]);
             int e = open((dir_ / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (e >= 0) dup2(e, 2);
@@ -124,6 +130,17 @@ protected:
         uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
         XDestroyImage(img);
         return p;
+    }
+
+    // Screen pixels of a rectangle that are pure white.
+    int white_pixels(int x, int y, unsigned w, unsigned h) {
+        XImage* img = XGetImage(dpy_, DefaultRootWindow(dpy_), x, y, w, h, AllPlanes, ZPixmap);
+        if (!img) return -1;
+        int n = 0;
+        for (unsigned j = 0; j < h; ++j)
+            for (unsigned i = 0; i < w; ++i) n += (XGetPixel(img, int(i), int(j)) & 0xFFFFFF) == 0xFFFFFF;
+        XDestroyImage(img);
+        return n;
     }
 
     std::optional<Window> find_window(const std::string& title) {
@@ -236,6 +253,20 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
     xdotool("key --delay 40 BackSpace e Return");
     EXPECT_TRUE(wait_line("key 110 down"));
     EXPECT_TRUE(wait_line("typed ace"));
+
+    // Two lines printed within one 1/60 s and then a long wait with no
+    // drawing (a loading screen): the second line is shown during the wait.
+    xdotool("keydown l sleep 0.2 keyup l");
+    ASSERT_TRUE(wait_line("loading"));
+    // "##########" on text row 3: picture rows 32 to 47, window rows 130 to
+    // 170, and 200 window pixels wide.
+    int white = 0;
+    until = std::chrono::steady_clock::now() + 10s;
+    while ((white = white_pixels(0, 130, 200, 40)) < 500 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GE(white, 500) << "the line printed last is not shown while the program works";
+    std::ofstream(dir_ / "go").flush();
+    EXPECT_TRUE(wait_line("loaded"));
 
     std::optional<Window> w = find_window("layer demo");
     ASSERT_TRUE(w.has_value()) << "the window is not titled \"layer demo\"";

@@ -1,13 +1,16 @@
 // A small program on the layer alone, used by the end-to-end tests: it shows
 // a known picture (red left half, blue right half, a green 10 x 10 square at
 // the top left, 320 x 200) and writes every input it receives to demo.log in
-// its current folder, one line each, prefixed with the frame number.
+// its current folder, one line each, prefixed with the frame number. With a
+// window, l starts a loading screen that waits for a file "go".
 #include "platform/internal.h"
 #include "platform/platform.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -44,7 +47,7 @@ void DemoMain() {
     SetCursorPos(40, 40);
     note("ready");
 
-    const int watched[] = {9, 27, 78, 110, 81, 113};
+    const int watched[] = {9, 27, 78, 110, 81, 113, 108};
     bool held[256] = {};
     for (;;) {
         frame_limit(60);
@@ -61,6 +64,16 @@ void DemoMain() {
                 screen_locate(12, 1);
                 std::string line = key_input_vars();
                 note("%ld typed %s", f, line.c_str());
+            }
+            if (down && c == 108 && rtl::display_is_window()) {
+                // l: a loading screen, two lines printed at once and then
+                // work that draws nothing, until a file "go" appears.
+                screen_locate(2, 1);
+                screen_print("Loading..");
+                screen_print("##########");
+                note("%ld loading", f);
+                while (!file_exists("go")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                note("%ld loaded", f);
             }
         }
         if (held[27]) return;
