@@ -241,6 +241,7 @@ TEST_F(Timers, DelayMovesTheVirtualClockAndServesOnTheWay) {
 namespace {
 
 int g_real_runs;
+std::thread::id g_real_thread;
 
 class RealClock : public ::testing::Test {
 protected:
@@ -256,7 +257,10 @@ protected:
 // operation serves the timer once, however many periods were missed.
 TEST_F(RealClock, AnyServicePointServesAndMissedPeriodsAreDropped) {
     int t = timer_new();
-    timer_set_handler(t, 0.02, [] { ++g_real_runs; });
+    timer_set_handler(t, 0.02, [] {
+        ++g_real_runs;
+        g_real_thread = std::this_thread::get_id();
+    });
     timer_control(t, TIMER_ON);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));  // not a layer wait
     EXPECT_EQ(g_real_runs, 0);
@@ -266,6 +270,7 @@ TEST_F(RealClock, AnyServicePointServesAndMissedPeriodsAreDropped) {
     EXPECT_EQ(g_real_runs, 1);
     timer_delay(0.1);  // serves while it sleeps
     EXPECT_GE(g_real_runs, 2);
+    EXPECT_EQ(g_real_thread, std::this_thread::get_id());  // never the timer thread
 }
 
 TEST_F(RealClock, FrameLimiterHoldsTheRate) {
