@@ -10,8 +10,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace rtl {
@@ -93,13 +97,58 @@ void start(Voice& v, bool looping) {
     }
 }
 
+// Without a sound card, OpenAL Soft and ALSA each print their own lines while
+// the default device is looked for; the layer says it once, in its own words.
+//
+// OpenAL Soft reads its log level once, at its first call, and only from the
+// environment, so its messages stay off for the run. The environment is set
+// here, before main, while the process has a single thread; a level the user
+// chose (ALSOFT_LOGLEVEL) is kept.
+const bool g_openal_quiet = [] {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return true;
+}();
+
+// ALSA reports through a handler; its local one applies to this thread
+// alone, which is the thread that opens the device.
+using AlsaLocalHandler = void (*)(const char*, int, const char*, int, const char*, va_list);
+void alsa_say_nothing(const char*, int, const char*, int, const char*, va_list) {}
+
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        // The same library OpenAL Soft uses; without it there is nothing to
+        // quieten.
+        lib_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (lib_) set_ = reinterpret_cast<Set>(dlsym(lib_, "snd_lib_error_set_local"));
+        if (set_) old_ = set_(alsa_say_nothing);
+    }
+    ~QuietAlsa() {
+        if (set_) set_(old_);
+        if (lib_) dlclose(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Set = AlsaLocalHandler (*)(AlsaLocalHandler);
+    void* lib_ = nullptr;
+    Set set_ = nullptr;
+    AlsaLocalHandler old_ = nullptr;
+};
+
+ALCdevice* open_default_device() {
+    QuietAlsa quiet;
+    return alcOpenDevice(nullptr);
+}
+
 }  // namespace
 
 void sound_startup() {
     Audio& a = audio();
     if (a.started) return;
     a.started = true;
-    a.device = alcOpenDevice(nullptr);
+    a.device = open_default_device();
     if (a.device) a.context = alcCreateContext(a.device, nullptr);
     if (!a.context || !alcMakeContextCurrent(a.context)) {
         if (a.context) alcDestroyContext(a.context);

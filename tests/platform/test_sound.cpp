@@ -25,13 +25,23 @@ using namespace sound_files;
 
 namespace {
 
-// Set before anything opens OpenAL: it reads its configuration once. A child
-// run of this program asks for a backend that does not exist, to see the
-// layer without any audio device.
+// Child runs of this program (see the end) choose their device in
+// BW2_SOUND_CHILD: "none", a backend that does not exist; "alsa-missing",
+// ALSA asked for a device it does not have, as on a machine without a sound
+// card; "null", the same null backend as the tests here.
+std::string child_mode() {
+    const char* m = std::getenv("BW2_SOUND_CHILD");
+    return m ? m : "";
+}
+
+// Set before anything opens OpenAL: it reads its configuration once.
 const bool g_openal_configured = [] {
     fs::path conf = fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()) + ".conf");
-    const bool no_device = std::getenv("BW2_SOUND_NO_DEVICE") != nullptr;
-    std::ofstream(conf) << "[general]\ndrivers=" << (no_device ? "no-such-backend" : "null") << "\n";
+    const std::string mode = child_mode();
+    std::ofstream f(conf);
+    if (mode == "none") f << "[general]\ndrivers=no-such-backend\n";
+    else if (mode == "alsa-missing") f << "[general]\ndrivers=alsa\n[alsa]\ndevice=bw2-no-such-device\n";
+    else f << "[general]\ndrivers=null\n";
     unsetenv("ALSOFT_DRIVERS");  // it would override the file
     setenv("ALSOFT_CONF", conf.c_str(), 1);
     return true;
@@ -308,9 +318,9 @@ TEST_F(SoundTest, VolumeIsKeptInRange) {
 
 // ---------------------------------------------------------------- no audio device
 
-// Runs only in the child started below, with no OpenAL backend at all.
+// Run only in the children started below.
 TEST_F(SoundTest, WithoutDeviceChild) {
-    if (!std::getenv("BW2_SOUND_NO_DEVICE")) GTEST_SKIP() << "run by WithoutDeviceEverythingStillWorks";
+    if (child_mode() != "none" && child_mode() != "alsa-missing") GTEST_SKIP() << "run by StartUpSaysOnlyOurLine";
     ASSERT_FALSE(sound_test_device());
     int32_t h = one_second();
     ASSERT_GT(h, 0);
@@ -335,20 +345,36 @@ TEST_F(SoundTest, WithoutDeviceChild) {
     rtl::sound_startup();  // a second start-up says nothing new
 }
 
-TEST_F(SoundTest, WithoutDeviceEverythingStillWorks) {
-    if (std::getenv("BW2_SOUND_NO_DEVICE")) GTEST_SKIP();
-    fs::path err = dir / "child_stderr.txt";
-    std::string cmd = "BW2_SOUND_NO_DEVICE=1 /proc/" + std::to_string(getpid()) +
-                      "/exe --gtest_filter=SoundTest.WithoutDeviceChild > /dev/null 2> " + err.string();
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::stringstream text;
-    text << std::ifstream(err).rdbuf();
-    const std::string s = text.str(), note = "No audio device";
-    size_t first = s.find(note);
-    EXPECT_NE(first, std::string::npos) << s;
-    EXPECT_EQ(s.find(note, first + 1), std::string::npos) << "said more than once:\n" << s;
+TEST_F(SoundTest, WithDeviceChild) {
+    if (child_mode() != "null") GTEST_SKIP() << "run by StartUpSaysOnlyOurLine";
+    ASSERT_TRUE(sound_test_device());
+    int32_t h = one_second();
+    EXPECT_GT(sound_test_info(h).buffer_rate, 0);
+    sound_play(h);
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPlaying);
+}
+
+// The libraries behind the device print nothing of their own, with or
+// without a device; the layer's one line appears once when there is none.
+TEST_F(SoundTest, StartUpSaysOnlyOurLine) {
+    if (!child_mode().empty()) GTEST_SKIP();
+    const std::string note = "No audio device: running without sound.\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"none", note}, {"alsa-missing", note}, {"null", ""}};
+    for (const auto& [mode, said] : cases) {
+        SCOPED_TRACE(mode);
+        fs::path err = dir / "child_stderr.txt";
+        // Without ALSOFT_LOGLEVEL from outside: the layer's own choice is tested.
+        std::string cmd = std::string("env -u ALSOFT_LOGLEVEL BW2_SOUND_CHILD=") + mode + " /proc/" +
+                          std::to_string(getpid()) + "/exe --gtest_filter='SoundTest.*Child' > /dev/null 2> " +
+                          err.string();
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        std::stringstream text;
+        text << std::ifstream(err).rdbuf();
+        EXPECT_EQ(text.str(), said);
+    }
 }
 
 }  // namespace
