@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "child_process.h"
+#include "platform/internal.h"
+#include "platform/testing.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -249,10 +251,40 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
     EXPECT_TRUE(wait_line("key 113 down"));
     EXPECT_TRUE(wait_line("key 113 up"));
     // n opens a typed line; Backspace edits it, Return ends it.
-    xdotool("keydown n sleep 0.2 keyup n sleep 0.2 type --delay 40 acx");
-    xdotool("key --delay 40 BackSpace e Return");
+    xdotool("keydown n sleep 0.2 keyup n sleep 0.2 type --delay 40 acxy");
+    xdotool("key --delay 40 BackSpace BackSpace e Return");
     EXPECT_TRUE(wait_line("key 110 down"));
     EXPECT_TRUE(wait_line("typed ace"));
+    {
+        // The echo on text row 12 reads "ace" and the rubbed-out y is a
+        // blank cell, as the layer prints "ace " itself.
+        rtl_test_init();
+        int32_t want = image_new(320, 200, 32);
+        image_set_dest(want);
+        screen_locate(12, 1);
+        screen_print("ace ", PRINT_STAY);
+        const uint32_t* px = image_pixels(want);
+        const rtl::Viewport v = rtl::letterbox(800, 600, 320, 200);
+        auto differing = [&] {
+            XImage* shot = XGetImage(dpy_, DefaultRootWindow(dpy_), 0, 0, 800, 600, AllPlanes, ZPixmap);
+            if (!shot) return -1;
+            int n = 0;
+            for (int y = 176; y < 192; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    int wx, wy;
+                    rtl::image_to_window(v, 320, 200, x, y, wx, wy);
+                    n += (XGetPixel(shot, wx, wy) & 0xFFFFFF) != (px[y * 320 + x] & 0xFFFFFF);
+                }
+            XDestroyImage(shot);
+            return n;
+        };
+        int wrong = -1;
+        until = std::chrono::steady_clock::now() + 5s;
+        while ((wrong = differing()) != 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(50ms);
+        image_free(want);
+        EXPECT_EQ(wrong, 0) << "pixels of the typed line's echo differ";
+    }
 
     // Two lines printed within one 1/60 s and then a long wait with no
     // drawing (a loading screen): the second line is shown during the wait.
