@@ -62,10 +62,15 @@ static Canvas ball(int k) {
     return g;
 }
 
+// Flies left at speed: a hot round head in front, a tail thinning behind,
+// kept inside the box so its glow is not cut square.
 static Canvas laser4() {
     Canvas c(11, 11);
-    c.fill(capsule({1.6f, 5.5f}, {9.4f, 5.5f}, 2.1f), linear({0, 3.4f}, {0, 7.6f}, {{0, hex(0xff60c0)}, {0.5f, hex(0xffe0f4)}, {1, hex(0xff60c0)}}));
-    return glow(c, 1.4f, hex(0xff2080), 1.0f);
+    c.fill(poly({{3, 3.7f}, {9.6f, 4.9f}, {9.6f, 6.1f}, {3, 7.3f}}),
+           linear({3, 0}, {9.6f, 0}, {{0, hex(0xff90d8)}, {1, hex(0xff3090, 0.25f)}}));
+    c.fill(circle(3.4f, 5.5f, 2.1f), hex(0xff70c8));
+    c.fill(circle(3.2f, 5.5f, 1.2f), hex(0xffffff));
+    return glow(c, 1.3f, hex(0xff2080), 1.0f);
 }
 
 // The player's shot: 41 x 23, its core on row 11, nose at x 40.

@@ -6,16 +6,14 @@
 
 namespace art {
 
-// A font glyph as rounded vector cells, k pixels a cell, top-left at (x, y).
-static std::vector<Shape> glyph_cells(char ch, float x, float y, float k) {
+// A font glyph as cells of k whole pixels from a whole-pixel corner, so the
+// strokes stay crisp at the picture's own size.
+static std::vector<Shape> glyph_cells(char ch, int x, int y, int k) {
     std::vector<Shape> s;
     const uint8_t* g = glyph(ch);
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 5; ++c)
-            if (g[r] & (16 >> c)) {
-                // Cells meet exactly on the supersampling grid, so no seams show.
-                s.push_back(rect(x + c * k, y + r * k, x + (c + 1) * k, y + (r + 1) * k));
-            }
+            if (g[r] & (16 >> c)) s.push_back(rect(float(x + c * k), float(y + r * k), float(x + (c + 1) * k), float(y + (r + 1) * k)));
     return s;
 }
 
@@ -35,19 +33,19 @@ static Shape heart(float cx, float cy, float r) {
 static std::vector<Shape> symbol(int kind) {
     const float m = 20.5f;
     switch (kind) {
-    case 0: return {rect(m - 2.6f, m - 9, m + 2.6f, m + 9), rect(m - 9, m - 2.6f, m + 9, m + 2.6f)};  // +1 shield
-    case 1: {  // +5 shield: a small cross and a big 5
-        std::vector<Shape> v = glyph_cells('5', 17.5f, m - 8.75f, 2.5f);
-        v.push_back(rect(8, m - 1.6f, 16, m + 1.6f));
-        v.push_back(rect(10.4f, m - 4, 13.6f, m + 4));
+    case 0: return {rect(18, 12, 23, 29), rect(12, 18, 29, 23)};  // +1 shield
+    case 1: {  // +5 shield: a small cross and the 5, strokes two pixels wide
+        std::vector<Shape> v = glyph_cells('5', 20, 14, 2);
+        v.push_back(rect(10, 20, 18, 22));
+        v.push_back(rect(13, 17, 15, 25));
         return v;
     }
     case 2: {  // weapon upgrade: two chevrons up
         auto chev = [&](float y) { return poly({{m - 9, y + 6}, {m, y - 3}, {m + 9, y + 6}, {m + 9, y + 10}, {m, y + 1}, {m - 9, y + 10}}); };
         return {chev(m - 9), chev(m - 1)};
     }
-    case 3: return glyph_cells('S', m - 6.25f, m - 8.75f, 2.5f);  // special charge
-    default: return {heart(m, m + 0.5f, 10)};                     // extra life
+    case 3: return glyph_cells('S', 13, 10, 3);  // special charge
+    default: return {heart(m, m + 0.5f, 10)};   // extra life
     }
 }
 
@@ -57,12 +55,15 @@ static Canvas pickup(int kind, int frame) {
     const float m = 20.5f;
     float pulse = 0.5f + 0.5f * std::cos(frame * PI / 2);  // 1, .5, 0, .5
     Canvas c(41, 41);
-    // Gem body.
-    c.fill(circle(m, m, 15.5f), radial({m - 5, m - 6}, 24, {{0, mix(ac, pal::white, 0.65f)}, {0.45f, ac}, {1, scale(ac, 0.25f)}}));
-    c.fill(ring(m, m, 13.5f, 15.5f), with_alpha(mix(ac, pal::white, 0.5f), 0.9f));
-    // Symbol with a dark edge.
+    // Gem body: the whole gem brightens and dims with the pulse, so the
+    // pick-up throbs even where the game draws it small.
+    Col body = scale(ac, 0.8f + 0.35f * pulse);
+    c.fill(circle(m, m, 15.5f), radial({m - 5, m - 6}, 24, {{0, mix(body, pal::white, 0.65f)}, {0.45f, body}, {1, scale(ac, 0.25f)}}));
+    c.fill(ring(m, m, 13.5f, 15.5f), with_alpha(mix(ac, pal::white, 0.35f + 0.4f * pulse), 0.9f));
+    // Symbol with a dark edge and a light of the gem's colour round it.
     Canvas sym(41, 41);
     for (const auto& part : symbol(kind)) sym.fill(part, hex(0xffffff));
+    c.draw(glow(sym, 2, mix(ac, pal::white, 0.5f), 0.3f + 0.6f * pulse), Blend::Add);
     c.draw(outlined(sym, 1.0f, with_alpha(scale(ac, 0.2f), 0.9f)));
     // Glass highlight and a glint running round the rim.
     c.fill(ellipse(m - 5, m - 8, 6, 3), hex(0xffffff, 0.35f));
@@ -74,7 +75,7 @@ static Canvas pickup(int kind, int frame) {
     // Halo, pulsing.
     Canvas halo(41, 41);
     halo.fill(circle(m, m, 15), ac);
-    Canvas out = glow(halo, 3 + 2.5f * pulse, ac, 0.6f + 0.5f * pulse);
+    Canvas out = glow(halo, 2.5f + 3 * pulse, ac, 0.4f + 0.8f * pulse);
     out.draw(c);
     return out;
 }
@@ -254,19 +255,32 @@ static Canvas tile(int kind, const Ground& g) {
 static Canvas icon() {
     Canvas c(64, 64);
     c.fill(round_rect(1, 1, 63, 63, 12), radial({24, 20}, 70, {{0, hex(0x24406a)}, {1, hex(0x060a16)}}));
+    // A thin light rim keeps the square apart from a dark task bar.
+    Canvas edge(64, 64);
+    edge.fill(round_rect(1, 1, 63, 63, 12), hex(0x6a9ad0, 0.45f));
+    edge.fill(round_rect(2, 2, 62, 62, 11), hex(0x000000));
+    c.draw(edge, Blend::Add);
     Rng rng(5);
     for (int i = 0; i < 14; ++i) c.fill(circle(rng.range(6, 58), rng.range(6, 58), rng.range(0.4f, 1.0f)), hex(0xffffff, rng.range(0.4f, 0.9f)));
     Canvas ship = player_ship(0);
-    // The ship, enlarged and turned a little upwards.
+    // The ship, enlarged and turned a little upwards; read from its fine
+    // working buffer, blended between neighbours, so its edges stay smooth.
     Canvas big(64, 64);
-    Image s = finish(ship);
+    auto sub = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= ship.W() || y >= ship.H()) return Col{};
+        return ship.at(x, y);
+    };
     big.shade([&](float x, float y) {
         float co = std::cos(0.3f), si = std::sin(0.3f);
         float u = ((x - 32) * co - (y - 32) * si) / 0.95f + 30.5f, v = ((x - 32) * si + (y - 32) * co) / 0.95f + 8;
-        int iu = int(std::floor(u)), iv = int(std::floor(v));
-        if (iu < 0 || iv < 0 || iu >= s.w || iv >= s.h) return Col{};
-        const uint8_t* p = s.at(iu, iv);
-        return Col{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+        float fx = u * ship.ss - 0.5f, fy = v * ship.ss - 0.5f;
+        int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+        float tx = fx - ix, ty = fy - iy;
+        Col a = sub(ix, iy), b = sub(ix + 1, iy), cc = sub(ix, iy + 1), d = sub(ix + 1, iy + 1);
+        auto lerp = [](Col p, Col q, float t) { return Col{p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t}; };
+        Col pm = lerp(lerp(a, b, tx), lerp(cc, d, tx), ty);  // premultiplied
+        if (pm.a <= 0) return Col{};
+        return Col{pm.r / pm.a, pm.g / pm.a, pm.b / pm.a, pm.a};
     });
     c.draw(glow(big, 3, hex(0x3cc8ff), 0.8f));
     return c;
