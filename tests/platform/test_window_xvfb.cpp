@@ -317,3 +317,32 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
     demo_ = -1;
     EXPECT_EQ(status, 0) << child::read_text(dir_ / "err.txt");
 }
+
+TEST_F(XvfbWindow, TheUnhandledErrorQuestionTakesItsKeyFromTheKeyboard) {
+    start_demo();
+    ASSERT_TRUE(wait_line("ready")) << child::read_text(dir_ / "err.txt");
+    // The question stands on the bottom text rows (picture rows 144 to 191,
+    // window rows 410 to 530) while the program waits.
+    auto question_shown = [&] {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        int white = 0;
+        while ((white = white_pixels(0, 410, 800, 120)) < 5000 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(50ms);
+        return white >= 5000;
+    };
+    ASSERT_LT(white_pixels(0, 410, 800, 120), 5000);  // at most the demo's frame dots
+    xdotool("keydown e sleep 0.2 keyup e");
+    ASSERT_TRUE(wait_line("key 101 down"));
+    EXPECT_TRUE(question_shown());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(wait_line("continued", 0ms));  // it waits for a key
+    xdotool("keydown c sleep 0.1 keyup c");
+    EXPECT_TRUE(wait_line("continued"));
+    xdotool("keydown e sleep 0.2 keyup e");
+    ASSERT_TRUE(wait_line("key 101 down"));
+    xdotool("keydown x sleep 0.1 keyup x");
+    int status = child::wait(demo_, 10s);
+    demo_ = -1;
+    EXPECT_EQ(status, 1) << child::read_text(dir_ / "err.txt");
+    EXPECT_NE(child::read_text(dir_ / "err.txt").find("Run-time error 5"), std::string::npos);
+}

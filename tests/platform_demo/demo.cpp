@@ -2,7 +2,8 @@
 // a known picture (red left half, blue right half, a green 10 x 10 square at
 // the top left, 320 x 200) and writes every input it receives to demo.log in
 // its current folder, one line each, prefixed with the frame number. With a
-// window, l starts a loading screen that waits for a file "go".
+// window, l starts a loading screen that waits for a file "go"; e raises a
+// run-time error that the program does not handle.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -47,7 +48,7 @@ void DemoMain() {
     SetCursorPos(40, 40);
     note("ready");
 
-    const int watched[] = {9, 27, 78, 110, 81, 113, 108};
+    const int watched[] = {9, 27, 78, 110, 81, 113, 108, 101};
     bool held[256] = {};
     for (;;) {
         frame_limit(60);
@@ -64,6 +65,11 @@ void DemoMain() {
                 screen_locate(12, 1);
                 std::string line = key_input_vars();
                 note("%ld typed %s", f, line.c_str());
+            }
+            if (down && c == 101) {
+                // e: a run-time error the program does not handle.
+                error_raise(5);
+                note("%ld continued", f);
             }
             if (down && c == 108 && rtl::display_is_window()) {
                 // l: a loading screen, two lines printed at once and then
