@@ -16,19 +16,24 @@ namespace {
 struct GameRun {
     int status;
     bool startedPlaying, stillRunningLate, errorReport;
+    std::string reportCode;  // the report's error code line
 };
 
-// Runs the game from a copy of the game folder whose configuration starts
-// at the given stage in designer mode.
-GameRun PlayInDesignerMode(const std::string& stage) {
-    fs::path home = fs::path(testing::TempDir()) / ("bw2_play_" + fs::path(stage).stem().string());
+// A copy of the game folder whose configuration starts at the given stage,
+// in designer mode or not.
+fs::path GameFolder(const std::string& name, const std::string& stage, bool designer) {
+    fs::path home = fs::path(testing::TempDir()) / ("bw2_play_" + name);
     fs::remove_all(home);
     fs::create_directories(home);
     for (const char* dir : {"Images", "Sounds", "Music", "Stages", "Textures"})
         fs::copy(fs::path(BW2_GAME_DIR) / dir, home / dir, fs::copy_options::recursive);
     std::ofstream(home / "Brindlewake.inf", std::ios::binary)
         << "1.0\r\n 1280 \r\n 720 \r\n 32 \r\n 0 \r\n 0 \r\n"
-        << stage << "\r\n 1 \r\nEDITME\r\nlocalhost\r\n";
+        << stage << "\r\n " << (designer ? 1 : 0) << " \r\nEDITME\r\nlocalhost\r\n";
+    return home;
+}
+
+GameRun Play(const fs::path& home) {
     fs::create_directories(home / "snap");
     // A stage that never ends stops at the frame limit with its late picture taken.
     std::string cmd = "cd '" + home.string() +
@@ -41,7 +46,24 @@ GameRun PlayInDesignerMode(const std::string& stage) {
     r.startedPlaying = fs::exists(home / "snap" / "frame_3000.png");
     r.stillRunningLate = fs::exists(home / "snap" / "frame_39000.png");
     r.errorReport = fs::exists(home / "Error.txt");
+    if (r.errorReport) {
+        std::ifstream report(home / "Error.txt", std::ios::binary);
+        std::string line;
+        for (int i = 0; i < 3 && std::getline(report, line); ++i) r.reportCode = line;
+    }
     return r;
+}
+
+GameRun PlayInDesignerMode(const std::string& stage) {
+    return Play(GameFolder(fs::path(stage).stem().string(), stage, true));
+}
+
+// A game folder with one more stage file of these lines (CR LF ended).
+fs::path WithStage(const std::string& name, const std::vector<std::string>& lines, bool designer) {
+    fs::path home = GameFolder(name, "Stages\\" + name + ".txt", designer);
+    std::ofstream f(home / "Stages" / (name + ".txt"), std::ios::binary);
+    for (const std::string& l : lines) f << l << "\r\n";
+    return home;
 }
 
 }  // namespace
@@ -54,5 +76,29 @@ TEST(Playthrough, BothStagesRunToTheirEnd) {
         EXPECT_FALSE(r.errorReport);
         EXPECT_TRUE(r.startedPlaying);
         EXPECT_FALSE(r.stillRunningLate);  // ended by its "end" or "gameover" line
+    }
+}
+
+TEST(Playthrough, BrokenStagesEndInTheErrorReport) {
+    struct {
+        const char* name;
+        std::vector<std::string> lines;
+        bool designer;
+        const char* code;
+    } cases[] = {
+        // The script runs out: no "end" or "gameover" line.
+        {"RunsOut", {"Stage1.mp3", "NONE", ".", "....1"}, true,
+         "Error Code: 62 in source file: Misc on line: "},
+        // The ship flies out and the next stage is not there.
+        {"NextMissing", {"Stage1.mp3", "NONE", "end", "Stages\\Nowhere.txt"}, false,
+         "Error Code: 53 in source file: Misc on line: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun r = Play(WithStage(c.name, c.lines, c.designer));
+        EXPECT_EQ(r.status, 1);
+        ASSERT_TRUE(r.errorReport);
+        EXPECT_EQ(r.reportCode.rfind(c.code, 0), 0u) << r.reportCode;
+        EXPECT_FALSE(r.stillRunningLate);
     }
 }
