@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -116,13 +117,21 @@ TEST_F(GameData, BoxedPicturesMatchTheirBoxes) {
         std::vector<std::string> files;
         int side;
     };
+    auto all = [](std::initializer_list<std::vector<std::string>> lists) {
+        std::vector<std::string> v;
+        for (const auto& l : lists) v.insert(v.end(), l.begin(), l.end());
+        return v;
+    };
     const Case cases[] = {
-        {{"Ship2", "Ship5", "Ship9", "Asteroid1b", "Teleport1e", "Health1a", "Health5b", "Speedc", "SLaserd", "Lifea"}, 41},
+        {all({{"Ship2", "Ship3", "Ship4", "Ship5", "Ship6", "Ship7", "Ship8", "Ship9"}, lettered("Asteroid1", 3),
+              lettered("Teleport1", 10), lettered("Health1", 4), lettered("Health5", 4), lettered("Speed", 4),
+              lettered("SLaser", 4), lettered("Life", 4)}),
+         41},
         {{"Boss1", "Boss2", "Boss2a", "Boss2b"}, 201},
         {{"Boss3m", "Boss3t", "Boss3b", "Boss3f", "Boss4", "Boss4a", "Boss4b"}, 251},
         {{"Star1"}, 15}, {{"Star2"}, 11}, {{"Star3"}, 7},
-        {{"Ball1a", "Laser4"}, 11},
-        {{"Shrapa"}, 21},
+        {all({lettered("Ball1", 4), {"Laser4"}}), 11},
+        {lettered("Shrap", 8), 21},
     };
     for (const auto& c : cases)
         for (const auto& f : c.files) {
@@ -132,6 +141,14 @@ TEST_F(GameData, BoxedPicturesMatchTheirBoxes) {
             EXPECT_EQ(image_height(h), c.side) << f;
             image_free(h);
         }
+    // The exhaust flames go into a box from x - 10 to x - 1 and y + 8 to y + 14.
+    for (const auto& f : lettered("Flame", 4)) {
+        int32_t h = image_load("Images\\" + f + ".png");
+        ASSERT_LE(h, -2) << f;
+        EXPECT_EQ(image_width(h), 10) << f;
+        EXPECT_EQ(image_height(h), 7) << f;
+        image_free(h);
+    }
 }
 
 // The shot's hit scan reads row 11 from x 40 on: its bright core must lie on
@@ -157,6 +174,23 @@ TEST_F(GameData, ShotCoreLiesOnTheScannedRow) {
     image_free(h);
 }
 
+// Tunes are MP3 pieces of half a minute to a minute and a half.
+void expect_tune_length(const std::string& file) {
+    std::string host = file;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    std::ifstream in(fs::path(BW2_GAME_DIR) / host, std::ios::binary);
+    unsigned char head[3] = {0, 0, 0};
+    in.read(reinterpret_cast<char*>(head), 3);
+    bool mpeg = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;
+    bool id3 = head[0] == 'I' && head[1] == 'D' && head[2] == '3';
+    EXPECT_TRUE(mpeg || id3) << file << " is not MP3 data";
+    int32_t h = sound_open(file);
+    ASSERT_GE(h, 1) << file;
+    double len = sound_test_info(h).length;
+    EXPECT_GE(len, 30.0) << file;
+    EXPECT_LE(len, 90.0) << file;
+}
+
 TEST_F(GameData, EverySoundEffectAndFixedTuneOpens) {
     const char* files[] = {
         "Sounds\\SmallExplosion.wav", "Sounds\\BigExplosion.wav", "Sounds\\Laser.wav",   "Sounds\\Ball1.wav",
@@ -166,7 +200,17 @@ TEST_F(GameData, EverySoundEffectAndFixedTuneOpens) {
         "Sounds\\SLaser.wav",         "Sounds\\Start.wav",        "Sounds\\Gameover.wav", "Sounds\\XLife.wav",
         "Music\\Intro.mp3",           "Music\\Boss.mp3",
     };
-    for (const char* f : files) EXPECT_GE(sound_open(f), 1) << f;
+    for (const char* f : files) {
+        int32_t h = sound_open(f);
+        EXPECT_GE(h, 1) << f;
+        // Effects are short cues; an effect restarts when played again.
+        if (h >= 1 && std::string(f).find(".wav") != std::string::npos) {
+            double len = sound_test_info(h).length;
+            EXPECT_GT(len, 0.05) << f;
+            EXPECT_LT(len, 4.0) << f;
+        }
+    }
+    for (const char* f : {"Music\\Intro.mp3", "Music\\Boss.mp3"}) expect_tune_length(f);
 }
 
 // Reads a stage header with the layer's field reader, as the game does.
@@ -199,6 +243,7 @@ TEST_F(GameData, StagesNameTunesAndTexturesThatLoad) {
     for (const auto& s : stages) {
         StageHeader h = read_header(s);
         EXPECT_GE(sound_open("Music\\" + h.music), 1) << s << " tune " << h.music;
+        expect_tune_length("Music\\" + h.music);
         for (const auto& t : h.textures) {
             int32_t im = image_load(t);
             EXPECT_LE(im, -2) << s << " texture " << t;
@@ -262,10 +307,12 @@ TEST_F(GameData, DefaultConfigurationReadsAsTenFields) {
     file_close(1);
 }
 
+// The window takes the picture named after the executable, beside it.
 TEST_F(GameData, WindowIconLoads) {
-    int32_t h = image_load("Brindlewake2.png");
+    int32_t h = image_load(std::string(BW2_EXE) + ".png");
     ASSERT_LE(h, -2);
     EXPECT_EQ(image_width(h), image_height(h));
+    EXPECT_GE(image_width(h), 32);
     image_free(h);
 }
 
