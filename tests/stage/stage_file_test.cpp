@@ -135,6 +135,47 @@ TEST_F(StageFile, AnIncompleteHeaderIsError62) {
     }
 }
 
+TEST_F(StageFile, HeaderFailuresLeaveTheStepInTheTrace) {
+    // The trace is what the error report shows of a broken stage file.
+    WritePicture("Textures/T1.ppm", 2);
+    struct {
+        std::vector<std::string> lines;
+        int code;
+        const char* trace;
+    } cases[] = {
+        {{}, 62, "Loading Level File"},
+        {{"tune.mp3", "Textures\\T1.ppm", "Textures\\T1.ppm"}, 62, "Loading Custom Ground Texture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        Game.GroundTexturesLoaded = 0;
+        Stage(c.lines);
+        try {
+            LoadStageHeader();
+            FAIL() << "no error";
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(e.code, c.code);
+        }
+        EXPECT_EQ(Game.SubData.trimmed(), c.trace);
+    }
+
+    // A texture that did not load fails when the next header frees it.
+    std::vector<std::string> lines = {"tune.mp3", "Textures\\Missing.ppm"};
+    for (int n = 2; n <= 12; ++n) lines.push_back("Textures\\T1.ppm");
+    lines.insert(lines.end(), {"dropped", "script"});
+    Stage(lines);
+    LoadStageHeader();
+    EXPECT_EQ(TileImages(1), -1);
+    file_seek(1, 1);
+    try {
+        LoadStageHeader();
+        FAIL() << "no error";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.code, 258);
+    }
+    EXPECT_EQ(Game.SubData.trimmed(), "Clearing Ground Images");
+}
+
 TEST_F(StageFile, StartStageOpensWaitsAndStartsTheScriptTimer) {
     WriteFile("first.txt", {"tune.mp3", "NONE", "go"});
     Game.StageFile = "first.txt";
