@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,6 +163,29 @@ bool window_manager_running() {
                  data && count == 1;
     if (data) XFree(data);
     return found;
+}
+
+bool has_glx_extension(const char* name) {
+    const char* all = glXQueryExtensionsString(g_xdpy, DefaultScreen(g_xdpy));
+    if (!all) return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = all; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+// Buffers are swapped at the display's refresh, so no frame is shown torn
+// (drivers differ in what they do unasked).
+void swap_at_refresh() {
+    if (!g_xdpy || !g_xwin) return;
+    auto proc = [](const char* f) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(f)); };
+    if (has_glx_extension("GLX_EXT_swap_control")) {
+        if (auto f = reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(proc("glXSwapIntervalEXT"))) f(g_xdpy, g_xwin, 1);
+    } else if (has_glx_extension("GLX_MESA_swap_control")) {
+        if (auto f = reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(proc("glXSwapIntervalMESA"))) f(1);
+    } else if (has_glx_extension("GLX_SGI_swap_control")) {
+        if (auto f = reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(proc("glXSwapIntervalSGI"))) f(1);
+    }
 }
 
 void on_display() {
@@ -473,6 +497,7 @@ void rtl::display_open_window(int& argc, char** argv) {
     XSetIOErrorHandler(on_x_io_error);
     g_xdpy = glXGetCurrentDisplay();
     g_xwin = glXGetCurrentDrawable();
+    swap_at_refresh();
     glGenTextures(1, &g_tex);
     glBindTexture(GL_TEXTURE_2D, g_tex);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
