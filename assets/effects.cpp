@@ -17,7 +17,7 @@ static Col fire_ramp(float heat) {
 static Canvas fireball(int size, float t, int seed, bool shock) {
     Canvas c(size, size, size > 100 ? 2 : 4);
     float cx = size / 2.0f, R = size / 2.0f;
-    float r = R * (0.35f + 0.55f * std::sqrt(t));
+    float r = R * (0.45f + 0.5f * std::sqrt(t));
     float fade = 1 - smoothstep(0.55f, 1.08f, t);
     c.shade([=](float x, float y) {
         float dx = x - cx, dy = y - cx;
