@@ -331,6 +331,73 @@ TEST_F(LeaderboardTest, SubmitToSilentServerWaitsTwice) {
     EXPECT_EQ(server->received(), (Messages{"HELLO", "SENDSCORE"}));
 }
 
+// ---------------------------------------------------------------- after the handshake
+
+TEST_F(LeaderboardTest, LaterExchangesWithAFloodingSilentOrClosingPeer) {
+    // The handshake has run (and failed, for a flood or a silent server);
+    // then one exchange meets the same server.
+    enum class Exchange { Download, Submit, Disconnect };
+    struct Case {
+        const char* what;
+        ServerMode mode;
+        int close_after;
+        Exchange exchange;
+        Messages sent;  // by the exchange
+        int timeouts;   // in the exchange
+    };
+    const int connect = int(ConnectSequence().size());
+    const Case cases[] = {
+        {"download, flood", ServerMode::Flood, 0, Exchange::Download, {"GETBOARD"}, 0},
+        {"submit, flood", ServerMode::Flood, 0, Exchange::Submit, {"SENDSCORE"}, 0},
+        {"disconnect, flood", ServerMode::Flood, 0, Exchange::Disconnect, {"CLOSE"}, 0},
+        {"disconnect, silent", ServerMode::Silent, 0, Exchange::Disconnect, {"CLOSE"}, 1},
+        {"submit, closed after the name", ServerMode::CloseAfter, connect + 3, Exchange::Submit,
+         {"SENDSCORE", " 1", "BOB"}, 1},
+        {"submit, closed after SENDSCORE", ServerMode::CloseAfter, connect + 1, Exchange::Submit, {"SENDSCORE"}, 2},
+        {"disconnect, closed at CLOSE", ServerMode::CloseAfter, connect + 1, Exchange::Disconnect, {"CLOSE"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ServerOptions o;
+        o.close_after = c.close_after;
+        auto server = Serve(c.mode, o);
+        const float connected = ConnectToServer();
+        EXPECT_EQ(connected, c.mode == ServerMode::CloseAfter ? 1 : 0);
+        const double t0 = rtl_test_clock();
+        std::string name = "bob";
+        float score = 500;
+        switch (c.exchange) {
+            case Exchange::Download:
+                EXPECT_EQ(DownloadLeaderboard(), 0);
+                ExpectBoardUnchanged();
+                break;
+            case Exchange::Submit:
+                EXPECT_EQ(SubmitScore(name, score), 0);
+                EXPECT_TRUE(server->submissions().empty());
+                break;
+            case Exchange::Disconnect:
+                Disconnect();
+                EXPECT_TRUE(Open()) << "no GOODBYE: the connection stays open";
+                break;
+        }
+        EXPECT_GE(rtl_test_clock() - t0, 3.0 * c.timeouts);
+        EXPECT_LT(rtl_test_clock() - t0, 3.0 * c.timeouts + 0.5);
+        // A flooding server may read two messages in one go, so the bytes
+        // are compared.
+        auto bytes = [](const Messages& ms) {
+            std::string all;
+            for (const std::string& m : ms) all += m;
+            return all;
+        };
+        const std::string want =
+            bytes(c.mode == ServerMode::CloseAfter ? ConnectSequence() : Messages{"HELLO"}) + bytes(c.sent);
+        for (int i = 0; i < 100 && bytes(server->received()).size() < want.size(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(bytes(server->received()), want);
+    }
+}
+
 // ---------------------------------------------------------------- Disconnect, SendMsg, GetMsg
 
 TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
