@@ -69,7 +69,9 @@ void screen_select(int32_t image, RTL_HERE);  // the image the window shows
 int32_t screen_selected();
 void screen_set_title(std::string_view title, RTL_HERE);
 void screen_set_icon(int32_t image, RTL_HERE);  // 0: the program's own icon
-void screen_set_fullscreen(int method, RTL_HERE);  // 0 off, 1 stretched unsmoothed
+// Both unsmoothed, the image keeping its aspect.
+enum ScreenMethod { SCREEN_FULL_STRETCHED = 0, SCREEN_WINDOWED = 1 };
+void screen_set_fullscreen(int method, RTL_HERE);
 
 // ---------------------------------------------------------------- number forms
 // Number to text with a sign position (" 5", "-5", " .5", " 1.5E+07").

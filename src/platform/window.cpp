@@ -424,8 +424,8 @@ void rtl::display_set_icon(const Image* icon) {
 
 void rtl::display_set_fullscreen(int method) {
     post([method] {
-        if ((method == 1) == g_fullscreen) return;
-        g_fullscreen = method == 1;
+        if ((method == SCREEN_FULL_STRETCHED) == g_fullscreen) return;
+        g_fullscreen = method == SCREEN_FULL_STRETCHED;
         if (!g_xdpy || !g_xwin || window_manager_running()) {
             if (g_fullscreen)
                 glutFullScreen();
@@ -571,7 +571,7 @@ void screen_set_icon(int32_t image, rtl_loc loc) {
 
 void screen_set_fullscreen(int method, rtl_loc loc) {
     RTL_SERVICE();
-    if (method != 0 && method != 1) {
+    if (method != SCREEN_FULL_STRETCHED && method != SCREEN_WINDOWED) {
         error_raise(5, loc);
         return;
     }

@@ -50,7 +50,7 @@ void StartUp() {
     for (int i = 0; i <= Game.MaxProjectiles; i++) ProjectileSprites(i) = ProjectileSprite{};
 
     mouse_hide();
-    screen_set_fullscreen(1);
+    screen_set_fullscreen(SCREEN_FULL_STRETCHED);
     rand_seed();
 
     file_open(ConfigFile, FILE_INPUT, 1);

@@ -204,8 +204,8 @@ TEST_F(Input, ShownImageAndFullScreenMethodAreChecked) {
     }
     EXPECT_EQ(screen_selected(), im);  // a refused selection changes nothing
     // Headless, the window operations are accepted and do nothing.
-    screen_set_fullscreen(1);
-    screen_set_fullscreen(0);
+    screen_set_fullscreen(SCREEN_FULL_STRETCHED);
+    screen_set_fullscreen(SCREEN_WINDOWED);
     screen_set_title("t");
     screen_set_icon(im);
     mouse_hide();

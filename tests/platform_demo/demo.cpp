@@ -42,7 +42,7 @@ void DemoMain() {
     screen_set_icon(icon);
     image_set_dest(img);
     mouse_hide();
-    screen_set_fullscreen(1);
+    screen_set_fullscreen(SCREEN_FULL_STRETCHED);
     PointerRect all{0, 0, 320, 200};
     ClipCursor(&all);
     SetCursorPos(40, 40);
