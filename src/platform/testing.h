@@ -23,6 +23,9 @@ size_t rand_test_pending();
 // the reference way, to check it against the published values.
 std::vector<uint32_t> rand_test_pcg32(uint64_t initstate, uint64_t initseq, size_t n);
 
+// The window title as the game last set it.
+std::string screen_test_title();
+
 // Direct pixel access (row-major ARGB); nullptr for a handle not live.
 uint32_t* image_pixels(int32_t image);
 

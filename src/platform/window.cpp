@@ -7,6 +7,7 @@
 // waits for the window. The first thread runs the event loop, takes the
 // newest frame from the mailbox, draws it and runs the posted commands.
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 #include <unistd.h>
 
@@ -543,10 +544,17 @@ void screen_select(int32_t image, rtl_loc loc) {
 
 int32_t screen_selected() { return g_shown; }
 
+namespace {
+std::string g_title;  // as last set, for tests: a window can't be asked
+}
+
 void screen_set_title(std::string_view title, rtl_loc) {
     RTL_SERVICE();
-    rtl::display_set_title(std::string(title));
+    g_title = title;
+    rtl::display_set_title(g_title);
 }
+
+std::string screen_test_title() { return g_title; }
 
 void screen_set_icon(int32_t image, rtl_loc loc) {
     RTL_SERVICE();

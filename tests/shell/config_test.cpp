@@ -28,6 +28,7 @@ TEST_F(Config, StartUpTakesTheTenValuesInOrder) {
     StartWith(StandardLines());
     EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
     EXPECT_EQ(Game.Version.str(), "v1.2      ");
+    EXPECT_EQ(screen_test_title(), "Brindlewake 2 v1.2      ");  // the version's blanks stay
     EXPECT_EQ(int(Game.ResX), 1024);
     EXPECT_EQ(int(Game.ResY), 768);
     EXPECT_EQ(int(Game.ImageMode), 32);
