@@ -112,6 +112,10 @@ void BoardServer::set_board(std::vector<BoardEntry> board) {
     opt_.board = std::move(board);
 }
 
+void BoardServer::say(const std::string& text) {
+    if (newest_fd_ >= 0) reply(newest_fd_, text);
+}
+
 void BoardServer::record(const std::string& message) {
     std::lock_guard lock(m_);
     received_.push_back(message);
@@ -127,8 +131,11 @@ void BoardServer::run() {
         int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
         ++connections_;
+        newest_fd_ = fd;
         sessions.emplace_back([this, fd] {
             session(fd);
+            int newest = fd;
+            newest_fd_.compare_exchange_strong(newest, -1);
             ::close(fd);
         });
     }

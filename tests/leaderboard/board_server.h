@@ -61,6 +61,8 @@ public:
     int connections() const { return connections_; }
     // Sets the board that the next downloads send.
     void set_board(std::vector<BoardEntry> board);
+    // Sends text on the newest connection now, whatever the mode.
+    void say(const std::string& text);
 
     static std::vector<BoardEntry> default_board();
 
@@ -77,6 +79,7 @@ private:
     int listen_fd_ = -1;
     std::atomic<bool> stop_{false};
     std::atomic<int> connections_{0};
+    std::atomic<int> newest_fd_{-1};
     mutable std::mutex m_;
     std::vector<std::string> received_;
     std::vector<Submission> submissions_;

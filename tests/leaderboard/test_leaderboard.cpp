@@ -468,4 +468,32 @@ TEST_F(LeaderboardTest, GetMsgCutsTrailingSpacesOnly) {
     EXPECT_GT(rtl_test_clock() - t0, 3.0);
 }
 
+TEST_F(LeaderboardTest, GetMsgDropsAReplyFoundAfterTheDeadline) {
+    // A timer handler runs in the pause after the first empty poll, takes
+    // the given time and lets the server reply: the next poll finds the
+    // reply, which counts only if the deadline has not passed by then.
+    static BoardServer* server;
+    static int timer;
+    static double takes;
+    auto s = Serve(ServerMode::Silent);
+    server = s.get();
+    ConnectToServer();
+    timer = timer_new();
+    timer_set_handler(timer, 0.1005, [] {
+        timer_control(timer, TIMER_OFF);
+        rtl::advance_virtual(takes);
+        server->say("LATE");
+    });
+    for (auto [seconds, reply] : {std::pair{2.0, "LATE"}, std::pair{3.5, "TIMEOUT"}}) {
+        SCOPED_TRACE(seconds);
+        takes = seconds;
+        timer_control(timer, TIMER_ON);
+        const double t0 = rtl_test_clock();
+        EXPECT_EQ(GetMsg(ServerHandle), reply);
+        EXPECT_GT(rtl_test_clock() - t0, seconds);
+        EXPECT_LT(rtl_test_clock() - t0, seconds + 0.5);
+    }
+    timer_control(timer, TIMER_OFF);
+}
+
 }  // namespace
