@@ -504,7 +504,7 @@ protected:
         for (int32_t im : ims) {
             const uint32_t* p = image_pixels(im);
             out.images.emplace_back(p, p + size_t(image_width(im)) * image_height(im));
-            image_free(im);  // a test elsewhere needs low handles unused
+            image_free(im);  // so that handles such as -999 stay unknown to later tests
         }
         return out;
     }
