@@ -195,6 +195,37 @@ __attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t*
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
             continue;
         }
+        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i da = _mm256_and_si256(dv, amask);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1) {
+            // Over opaque pixels: (d * (255 - sa) + s * sa) / 255 a lane,
+            // the source alpha taken as 255 so the result stays opaque.
+            const __m256i zero = _mm256_setzero_si256();
+            const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+            const __m256i spread = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1,
+                                                    6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+            __m256i so = _mm256_or_si256(v, amask);
+            auto half = [&](__m256i s16, __m256i d16, __m256i a16) {
+                __m256i x = _mm256_add_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)),
+                                     _mm256_mullo_epi16(s16, a16)),
+                    c128);
+                return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+            };
+            __m256i slo = _mm256_unpacklo_epi8(v, zero), shi = _mm256_unpackhi_epi8(v, zero);
+            __m256i lo = half(_mm256_unpacklo_epi8(so, zero), _mm256_unpacklo_epi8(dv, zero),
+                              _mm256_shuffle_epi8(slo, spread));
+            __m256i hi = half(_mm256_unpackhi_epi8(so, zero), _mm256_unpackhi_epi8(dv, zero),
+                              _mm256_shuffle_epi8(shi, spread));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+            continue;
+        }
+        if (_mm256_testz_si256(da, da)) {
+            // Over transparent pixels: any visible source pixel replaces.
+            __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(dv, v, visible));
+            continue;
+        }
         for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(d[k], s[k]);
     }
     for (; i < n; ++i) d[i] = blend_pixel(d[i], s[i]);
@@ -226,6 +257,7 @@ RTL_HOT void blend_row(uint32_t* d, const uint32_t* s, int n) {
 
 inline void put(Image* img, int x, int y, uint32_t c) {
     if (x < 0 || y < 0 || x >= img->width || y >= img->height) return;
+    image_open_row(img, y, x, x + 1);
     uint32_t& p = img->px[size_t(y) * img->width + x];
     p = blend_pixel(p, c);
 }
@@ -296,26 +328,35 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
     x2 = std::min(x2, img->width - 1);
     y2 = std::min(y2, img->height - 1);
     if (x1 > x2 || y1 > y2) return;
-    const bool whole = x1 == 0 && y1 == 0 && x2 == img->width - 1 && y2 == img->height - 1;
-    if (whole && (img->uniform || (c >> 24) == 0xFF)) {
-        // The result is one colour: skip the work when nothing changes.
-        uint32_t result = img->uniform ? blend_pixel(img->uniform_color, c) : c;
-        if (img->uniform && result == img->uniform_color) return;
-        fill_pixels(img->px.data(), img->px.size(), result);
-        image_touched(img);
-        img->uniform = true;
-        img->uniform_color = result;
+    const bool opaque = (c >> 24) == 0xFF;
+    if (x1 == 0 && y1 == 0 && x2 == img->width - 1 && y2 == img->height - 1) {
+        // Over the whole image: the part not drawn stays one colour.
+        if (opaque) {
+            image_set_all(img, c);
+        } else {
+            if (!img->whole_rest) {
+                for (int y = 0; y < img->height; ++y) {
+                    uint32_t* row = img->px.data() + size_t(y) * img->width;
+                    const uint64_t* d = img->drawn.data() + size_t(y) * img->words;
+                    chunk_runs(0, img->width, [d](int i) { return d[i]; },
+                               [&](int a, int b) { blend_solid_span(row + a, b - a, c); });
+                }
+            }
+            img->rest = blend_pixel(img->rest, c);
+        }
+        image_changed(img);
         return;
     }
     const int n = x2 - x1 + 1;
     for (int y = y1; y <= y2; ++y) {
+        image_open_row(img, y, x1, x2 + 1);
         uint32_t* row = img->px.data() + size_t(y) * img->width + x1;
-        if ((c >> 24) == 0xFF)
+        if (opaque)
             fill_pixels(row, size_t(n), c);
         else
             blend_solid_span(row, n, c);
     }
-    image_touched(img);
+    image_changed(img);
 }
 
 }  // namespace rtl
@@ -325,7 +366,7 @@ using namespace rtl;
 void draw_line(double x1, double y1, double x2, double y2, uint32_t color, DrawStyle style,
                rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (!img) return;
     color = image_map_color(img, color);
     int ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
@@ -347,18 +388,19 @@ void draw_line(double x1, double y1, double x2, double y2, uint32_t color, DrawS
         return;
     }
     line(img, ax, ay, bx, by, color);
-    image_touched(img);
+    image_changed(img);
 }
 
 void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (!img) return;
     fill = image_map_color(img, fill);
     border = image_map_color(img, border);
     const int w = img->width, h = img->height;
     const int sx = to_pixel(x), sy = to_pixel(y);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
+    image_sync(img);  // the fill may read any pixel
     uint32_t* px = img->px.data();
     if (px[size_t(sy) * w + sx] == border) return;
 
@@ -384,6 +426,7 @@ void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) 
         int l = s.x, r = s.x;
         while (l > 0 && open(row + l - 1)) --l;
         while (r < w - 1 && open(row + r + 1)) ++r;
+        image_open_row(img, s.y, l, r + 1);
         for (int i = l; i <= r; ++i) {
             stamp[row + i] = gen;
             px[row + i] = blend_pixel(px[row + i], fill);
@@ -399,14 +442,64 @@ void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) 
             }
         }
     }
-    image_touched(img);
+    image_changed(img);
 }
 
 namespace {
 
+// One row of an unscaled copy: dst row y, pixels [x1, x2), from src row sy
+// starting at src column x1 - off. The chunks of src not drawn are one
+// colour, so only the drawn ones are read.
+void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int off) {
+    const uint32_t rs = src->rest;
+    const uint64_t* sd = src->drawn.data() + size_t(sy) * src->words;
+    const uint32_t* srow = src->px.data() + size_t(sy) * src->width;
+    uint32_t* drow = dst->px.data() + size_t(y) * dst->width;
+    chunk_runs(x1 - off, x2 - off, [sd](int i) { return sd[i]; }, [&](int a, int b) {
+        image_open_row(dst, y, a + off, b + off);
+        blend_row(drow + a + off, srow + a, b - a);
+    });
+    if ((rs >> 24) == 0) return;
+    chunk_runs(x1 - off, x2 - off, [sd](int i) { return ~sd[i]; }, [&](int a, int b) {
+        image_open_row(dst, y, a + off, b + off);
+        if ((rs >> 24) == 0xFF)
+            fill_pixels(drow + a + off, size_t(b - a), rs);
+        else
+            blend_solid_span(drow + a + off, b - a, rs);
+    });
+}
+
+// The whole of src over the whole of dst, same size, when what src has not
+// drawn comes out one colour: dst is one colour, or src's rest is opaque.
+// dst takes over src's drawn chunks; of the others only those whose pixels
+// are not already the new rest colour are written.
+RTL_HOT void copy_whole(Image* dst, const Image* src) {
+    const uint32_t rest = blend_pixel(dst->rest, src->rest);
+    const bool stale = dst->whole_rest;
+    const uint64_t behind = dst->rest != dst->rest_px ? ~uint64_t(0) : 0;
+    const uint64_t repaint = dst->rest_px != rest ? ~uint64_t(0) : 0;
+    const int w = dst->width;
+    for (int y = 0; y < dst->height; ++y) {
+        uint32_t* d = dst->px.data() + size_t(y) * w;
+        const uint32_t* s = src->px.data() + size_t(y) * w;
+        uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
+        const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
+        // Under src's drawn chunks dst needs its true pixels first.
+        chunk_runs(0, w, [&](int i) { return sd[i] & (stale ? dd[i] | behind : ~dd[i] & behind); },
+                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), dst->rest); });
+        chunk_runs(0, w, [&](int i) { return sd[i]; },
+                   [&](int a, int b) { blend_row(d + a, s + a, b - a); });
+        chunk_runs(0, w, [&](int i) { return ~sd[i] & (dd[i] | repaint); },
+                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), rest); });
+        std::copy(sd, sd + src->words, dd);
+    }
+    dst->whole_rest = false;
+    dst->rest = dst->rest_px = rest;
+}
+
 // The whole of src scaled (nearest pixel) into the box, mirrored on an axis
 // whose first corner lies after the second.
-RTL_HOT void draw_scaled(Image* dst, const Image* src, int x1, int y1, int x2, int y2) {
+RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2) {
     const bool mx = x1 > x2, my = y1 > y2;
     const int64_t bl = std::min(x1, x2), br = std::max(x1, x2);
     const int64_t bt = std::min(y1, y2), bb = std::max(y1, y2);
@@ -414,47 +507,53 @@ RTL_HOT void draw_scaled(Image* dst, const Image* src, int x1, int y1, int x2, i
     const int cx0 = int(std::max<int64_t>(bl, 0)), cx1 = int(std::min<int64_t>(br, dst->width - 1));
     const int cy0 = int(std::max<int64_t>(bt, 0)), cy1 = int(std::min<int64_t>(bb, dst->height - 1));
     if (cx0 > cx1 || cy0 > cy1) return;
-    if (src->uniform) {
-        fill_rect(dst, cx0, cy0, cx1, cy1, src->uniform_color);
+    uint32_t one;
+    if (image_is_one_color(src, &one)) {
+        fill_rect(dst, cx0, cy0, cx1, cy1, one);
         return;
     }
     const int64_t sw = src->width, sh = src->height;
     const int n = cx1 - cx0 + 1;
-    const bool direct = !mx && bw == sw;
-    std::vector<int> xmap;
-    std::vector<uint32_t> gathered;
-    if (!direct) {
-        xmap.resize(n);
-        for (int i = 0; i < n; ++i) {
-            int64_t k = cx0 + i - bl;
-            int64_t s = (2 * k + 1) * sw / (2 * bw);
-            xmap[i] = int(mx ? sw - 1 - s : s);
+    if (!mx && !my && bw == sw && bh == sh) {
+        uint32_t r;
+        if (bl == 0 && bt == 0 && bw == dst->width && bh == dst->height &&
+            ((src->rest >> 24) == 0xFF || image_is_one_color(dst, &r))) {
+            copy_whole(dst, src);
+        } else {
+            for (int y = cy0; y <= cy1; ++y) copy_row(dst, src, y, int(y - bt), cx0, cx1 + 1, int(bl));
         }
-        gathered.resize(n);
+        image_changed(dst);
+        return;
     }
+    image_sync(src);
+    std::vector<int> xmap(n);
+    for (int i = 0; i < n; ++i) {
+        int64_t k = cx0 + i - bl;
+        int64_t s = (2 * k + 1) * sw / (2 * bw);
+        xmap[i] = int(mx ? sw - 1 - s : s);
+    }
+    std::vector<uint32_t> gathered(n);
     for (int y = cy0; y <= cy1; ++y) {
         int64_t k = y - bt;
         int64_t sy = (2 * k + 1) * sh / (2 * bh);
         if (my) sy = sh - 1 - sy;
         const uint32_t* srow = src->px.data() + size_t(sy) * sw;
-        const uint32_t* s;
-        if (direct) {
-            s = srow + (cx0 - bl);
-        } else {
-            for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
-            s = gathered.data();
-        }
-        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, s, n);
+        for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
+        image_open_row(dst, y, cx0, cx1 + 1);
+        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, gathered.data(), n);
     }
-    image_touched(dst);
+    image_changed(dst);
 }
 
 void draw_image_box(int32_t source, bool whole, double x1, double y1, double x2, double y2,
                     bool unscaled, const rtl_loc& loc) {
-    Image* dst = dest_image(loc);
+    Image* dst = dest_peek(loc);
     if (!dst) return;
-    Image* src = image_get(source, loc);
-    if (!src) return;
+    Image* src = image_peek(source);
+    if (!src) {
+        error_raise(258, loc);
+        return;
+    }
     Image copy;
     if (src == dst) {  // reading what is being written: take a copy first
         copy = *src;

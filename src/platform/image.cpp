@@ -7,9 +7,14 @@
 // text and drawing are palette numbers and are mapped to their ARGB values
 // when used; the pixels always hold ARGB.
 //
-// `uniform` is kept exact: when set, every pixel equals uniform_color. The
-// drawing code uses it to skip work (a cleared layer drawn nowhere, a box
-// that leaves a uniform image uniform), never to change a result.
+// The drawing state (Image::drawn / rest / rest_px / whole_rest) lets a
+// clear or a colour key cost nothing until something is drawn, and then
+// only where the image was drawn on before: chunks not drawn hold rest_px,
+// their true colour is rest, and with whole_rest the whole image is rest.
+// image_sync writes whatever px are behind; every way into an image from
+// outside the drawing code (image_get, image_try, image_pixels) goes
+// through it, so nothing outside ever sees a pixel that is not what the
+// drawing made.
 // Whole-image loops: let the compiler vectorise them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
@@ -55,7 +60,11 @@ constexpr uint32_t palette16[16] = {
 constexpr int max_side = 32768;
 constexpr int64_t max_pixels = int64_t(1) << 28;
 
-int32_t add_image(std::unique_ptr<Image> img) {
+int32_t add_image(std::unique_ptr<Image> img, bool all_black) {
+    const int chunks = (img->width + chunk_px - 1) / chunk_px;
+    img->words = (chunks + 63) / 64;
+    img->drawn.assign(size_t(img->height) * img->words, all_black ? 0 : ~uint64_t(0));
+    img->rest = img->rest_px = 0xFF000000u;
     images.push_back(std::move(img));
     return -static_cast<int32_t>(images.size()) - 1;
 }
@@ -118,11 +127,17 @@ std::unique_ptr<Image> decode(const std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-Image* image_try(int32_t handle) {
+Image* image_peek(int32_t handle) {
     if (handle > -2) return nullptr;
     size_t index = size_t(-int64_t(handle) - 2);
     if (index >= images.size()) return nullptr;
     return images[index].get();
+}
+
+Image* image_try(int32_t handle) {
+    Image* img = image_peek(handle);
+    if (img) image_sync(img);
+    return img;
 }
 
 Image* image_get(int32_t handle, const rtl_loc& loc) {
@@ -131,12 +146,98 @@ Image* image_get(int32_t handle, const rtl_loc& loc) {
     return img;
 }
 
-Image* dest_image(const rtl_loc& loc) { return image_get(dest_handle, loc); }
+Image* dest_peek(const rtl_loc& loc) {
+    Image* img = image_peek(dest_handle);
+    if (!img) error_raise(258, loc);
+    return img;
+}
 
-void image_touched(Image* img) {
-    img->uniform = false;
+namespace {
+
+uint64_t* drawn_row(Image* img, int y) { return img->drawn.data() + size_t(y) * img->words; }
+uint32_t* px_row(Image* img, int y) { return img->px.data() + size_t(y) * img->width; }
+
+// Fills the runs of row y whose chunks are in mask(i).
+template <class W>
+void fill_chunks(Image* img, int y, W mask, uint32_t c) {
+    uint32_t* row = px_row(img, y);
+    chunk_runs(0, img->width, mask, [&](int a, int b) { fill_pixels(row + a, size_t(b - a), c); });
+}
+
+// Out of whole_rest: the stale drawn chunks become rest_px like the rest.
+void leave_whole_rest(Image* img) {
+    if (!img->whole_rest) return;
+    for (int y = 0; y < img->height; ++y) {
+        const uint64_t* d = drawn_row(img, y);
+        fill_chunks(img, y, [d](int i) { return d[i]; }, img->rest_px);
+    }
+    std::fill(img->drawn.begin(), img->drawn.end(), 0);
+    img->whole_rest = false;
+}
+
+}  // namespace
+
+void image_sync(Image* img) {
+    if (img->whole_rest && img->rest != img->rest_px) {
+        fill_pixels(img->px.data(), img->px.size(), img->rest);
+        std::fill(img->drawn.begin(), img->drawn.end(), 0);
+        img->rest_px = img->rest;
+        img->whole_rest = false;
+        return;
+    }
+    leave_whole_rest(img);
+    if (img->rest == img->rest_px) return;
+    for (int y = 0; y < img->height; ++y) {
+        const uint64_t* d = drawn_row(img, y);
+        fill_chunks(img, y, [d](int i) { return ~d[i]; }, img->rest);
+    }
+    img->rest_px = img->rest;
+}
+
+void image_forget(Image* img) {
+    std::fill(img->drawn.begin(), img->drawn.end(), ~uint64_t(0));
+    img->whole_rest = false;
+}
+
+void image_open_row(Image* img, int y, int x1, int x2) {
+    if (x1 >= x2) return;
+    leave_whole_rest(img);
+    uint64_t* d = drawn_row(img, y);
+    const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
+    const bool behind = img->rest != img->rest_px;
+    for (int i = c1 / 64; i <= c2 / 64; ++i) {
+        const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
+        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
+        const uint64_t fresh = span & ~d[i];
+        if (!fresh) continue;
+        d[i] |= fresh;
+        if (behind) fill_chunks(img, y, [&](int k) { return k == i ? fresh : 0; }, img->rest);
+    }
+}
+
+void image_set_all(Image* img, uint32_t color) {
+    img->rest = color;
+    img->whole_rest = true;
+}
+
+bool image_is_one_color(const Image* img, uint32_t* color) {
+    *color = img->rest;
+    if (img->whole_rest) return true;
+    for (uint64_t w : img->drawn)
+        if (w) return false;
+    return true;
+}
+
+uint32_t image_true_pixel(const Image* img, int x, int y) {
+    const uint64_t w = img->drawn[size_t(y) * img->words + size_t(x / chunk_px / 64)];
+    if (img->whole_rest || !(w >> (x / chunk_px % 64) & 1)) return img->rest;
+    return img->px[size_t(y) * img->width + x];
+}
+
+void image_changed(Image* img) {
     ++img->version;
-    if (image_try(screen_selected()) == img) display_note_draw();
+    // Publishing goes through image_try, which brings px up to date.
+    if (image_peek(screen_selected()) == img) display_note_draw();
 }
 
 int text_rows(const Image* img) { return img->height / 16; }
@@ -173,13 +274,11 @@ int32_t image_new(int width, int height, int mode, rtl_loc loc) {
     img->height = height;
     img->mode = mode;
     img->px.assign(size_t(width) * height, 0xFF000000u);
-    img->uniform = true;
-    img->uniform_color = 0xFF000000u;
     if (mode != 32) {
         img->fg = palette16[7];
         img->bg = palette16[0];
     }
-    return add_image(std::move(img));
+    return add_image(std::move(img), true);
 }
 
 int32_t image_load(std::string_view file_name, rtl_loc) {
@@ -188,24 +287,33 @@ int32_t image_load(std::string_view file_name, rtl_loc) {
     if (!read_whole_file(host_path(file_name), bytes)) return -1;
     auto img = decode(bytes);
     if (!img) return -1;
-    return add_image(std::move(img));
+    return add_image(std::move(img), false);
 }
 
 void image_free(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    if (!image_get(image, loc)) return;
+    if (!image_peek(image)) {
+        error_raise(258, loc);
+        return;
+    }
     // The slot stays empty for good, so a stale handle keeps failing.
     images[size_t(-int64_t(image) - 2)].reset();
 }
 
 void image_set_dest(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    if (image_get(image, loc)) dest_handle = image;
+    if (image_peek(image))
+        dest_handle = image;
+    else
+        error_raise(258, loc);
 }
 
 void image_set_source(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    if (image_get(image, loc)) source_handle = image;
+    if (image_peek(image))
+        source_handle = image;
+    else
+        error_raise(258, loc);
 }
 
 int32_t image_dest() { return dest_handle; }
@@ -213,23 +321,28 @@ int32_t image_source() { return source_handle; }
 
 int image_width(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = image_get(image, loc);
+    Image* img = image_peek(image);
+    if (!img) error_raise(258, loc);
     return img ? img->width : 0;
 }
 
 int image_height(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = image_get(image, loc);
+    Image* img = image_peek(image);
+    if (!img) error_raise(258, loc);
     return img ? img->height : 0;
 }
 
 uint32_t image_get_pixel(double x, double y, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = image_get(source_handle, loc);
-    if (!img) return 0xFFFFFFFFu;
+    Image* img = image_peek(source_handle);
+    if (!img) {
+        error_raise(258, loc);
+        return 0xFFFFFFFFu;
+    }
     double rx = std::nearbyint(x), ry = std::nearbyint(y);
     if (!(rx >= 0 && ry >= 0 && rx < img->width && ry < img->height)) return 0xFFFFFFFFu;
-    return img->px[size_t(ry) * img->width + size_t(rx)];
+    return image_true_pixel(img, int(rx), int(ry));
 }
 
 uint32_t image_color_rgb(double r, double g, double b) {
@@ -248,31 +361,35 @@ int image_color_alpha(uint32_t color) { return color >> 24; }
 
 void image_clear_color(uint32_t color, int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = image_get(image == 0 ? dest_handle : image, loc);
-    if (!img) return;
-    const uint32_t key = image_map_color(img, color) & 0x00FFFFFFu;
-    if (img->uniform) {
-        if ((img->uniform_color & 0x00FFFFFFu) != key || img->uniform_color == key) return;
-        fill_pixels(img->px.data(), img->px.size(), key);
-        image_touched(img);
-        img->uniform = true;
-        img->uniform_color = key;
+    Image* img = image_peek(image == 0 ? dest_handle : image);
+    if (!img) {
+        error_raise(258, loc);
         return;
     }
-    uint32_t* p = img->px.data();
-    const size_t n = img->px.size();
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t rgb = p[i] & 0x00FFFFFFu;
-        p[i] = rgb == key ? rgb : p[i];
+    const uint32_t key = image_map_color(img, color) & 0x00FFFFFFu;
+    auto keyed = [key](uint32_t p) {
+        uint32_t rgb = p & 0x00FFFFFFu;
+        return rgb == key ? rgb : p;
+    };
+    // Only the drawn chunks are read; the rest is one colour.
+    img->rest = keyed(img->rest);
+    if (!img->whole_rest) {
+        for (int y = 0; y < img->height; ++y) {
+            uint32_t* row = img->px.data() + size_t(y) * img->width;
+            const uint64_t* d = img->drawn.data() + size_t(y) * img->words;
+            chunk_runs(0, img->width, [d](int i) { return d[i]; }, [&](int a, int b) {
+                for (int x = a; x < b; ++x) row[x] = keyed(row[x]);
+            });
+        }
     }
-    image_touched(img);
+    image_changed(img);
 }
 
 uint32_t* image_pixels(int32_t image) {
     Image* img = image_try(image);
     if (!img) return nullptr;
     // The caller may write through the pointer: forget what we knew.
-    img->uniform = false;
+    image_forget(img);
     ++img->version;
     return img->px.data();
 }

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -33,29 +34,64 @@ struct Image {
     // text state
     int row = 1, col = 1;      // 1-based cursor
     uint32_t fg = 0xFFFFFFFFu, bg = 0xFF000000u;
-    // Drawing bookkeeping that lets the layer skip work while keeping every
-    // pixel the same (see image.cpp).
-    bool uniform = false;      // every pixel equals uniform_color
-    uint32_t uniform_color = 0;
     uint64_t version = 0;      // bumped by every change
+    // What the drawing code knows of px, so that clears, colour keys and
+    // copies touch only what was drawn (see image.cpp). Each row is cut into
+    // chunks of chunk_px pixels; a chunk whose bit in `drawn` is set holds
+    // true pixels. Every pixel of px in the other chunks is rest_px, and
+    // their true colour is rest (a clear or colour key not yet written when
+    // the two differ). While whole_rest is set the whole image is rest and
+    // the drawn chunks hold stale pixels. Outside image.cpp, draw.cpp and
+    // text.cpp only image_get / image_try are used, and they bring px up to
+    // date first.
+    std::vector<uint64_t> drawn;  // `words` words a row, chunk c at bit c % 64
+    int words = 0;
+    uint32_t rest = 0xFF000000u, rest_px = 0xFF000000u;
+    bool whole_rest = false;
 };
+constexpr int chunk_px = 32;
 // The live image for a handle, or raises 258 at loc and returns nullptr.
+// Both bring px up to date.
 Image* image_get(int32_t handle, const rtl_loc& loc);
 Image* image_try(int32_t handle);  // nullptr when not live; raises nothing
-// Call after changing pixels of img by hand (clears uniform, bumps version,
-// tells the display when img is the shown image).
-void image_touched(Image* img);
 // Number of the character-cell text rows/columns of an image.
 int text_rows(const Image* img);
 int text_cols(const Image* img);
 // Colours given to text and drawing: on the 16-colour screens (modes 0 and
 // 12) the values 0 to 15 are palette numbers; everything else is ARGB.
 uint32_t image_map_color(const Image* img, uint32_t color);
-// The image drawing and printing go to / pixel reads come from (raises 258).
-Image* dest_image(const rtl_loc& loc);
+// ---- drawing state (image.cpp), for image.cpp, draw.cpp and text.cpp only
+Image* image_peek(int32_t handle);              // px may be behind
+Image* dest_peek(const rtl_loc& loc);           // raises 258
+void image_sync(Image* img);                    // px up to date, drawn bits kept
+void image_forget(Image* img);                  // after image_sync: every chunk drawn
+void image_open_row(Image* img, int y, int x1, int x2);  // px [x1, x2) of row y true, drawn
+void image_set_all(Image* img, uint32_t color); // the whole image is now color (lazy)
+bool image_is_one_color(const Image* img, uint32_t* color);
+uint32_t image_true_pixel(const Image* img, int x, int y);
+void image_changed(Image* img);                 // after a change: version, display
+// Calls f(x1, x2) for each run of pixels of a row within [lo, hi) whose
+// chunks have their bit set in word(i), i the row's word number.
+template <class W, class F>
+void chunk_runs(int lo, int hi, W word, F f) {
+    if (lo >= hi) return;
+    const int last = (hi - 1) / chunk_px / 64;
+    for (int i = lo / chunk_px / 64; i <= last; ++i) {
+        uint64_t m = word(i);
+        while (m) {
+            const int b = __builtin_ctzll(m);
+            const uint64_t ones = ~(m >> b);
+            const int e = ones == 0 ? 64 : b + __builtin_ctzll(ones);
+            m = e >= 64 ? 0 : m & (~uint64_t(0) << e);
+            const int x1 = std::max(lo, (i * 64 + b) * chunk_px);
+            const int x2 = std::min(hi, (i * 64 + e) * chunk_px);
+            if (x1 < x2) f(x1, x2);
+        }
+    }
+}
 
 // ---- drawing helpers (draw.cpp): clipped to img, translucent colours
-// blended source-over, opaque ones replace; marks img as touched.
+// blended source-over, opaque ones replace.
 void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
 uint32_t blend_pixel(uint32_t dst, uint32_t src);
 void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores

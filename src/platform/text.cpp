@@ -24,32 +24,28 @@ namespace {
 constexpr int zone_width = 14;
 
 void scroll_up(Image* img) {
+    image_sync(img);
+    image_forget(img);
     const int text_h = text_rows(img) * 16;
     const size_t row_px = size_t(img->width) * 16;
     uint32_t* p = img->px.data();
     std::memmove(p, p + row_px, (size_t(img->width) * text_h - row_px) * 4);
     std::fill_n(p + size_t(img->width) * (text_h - 16), row_px, img->bg);
-    image_touched(img);
+    image_changed(img);
 }
 
 void paint_cell(Image* img, int row, int col, unsigned char ch) {
     const int x0 = (col - 1) * 8, y0 = (row - 1) * 16;
     const uint32_t fg = img->fg, bg = img->bg;
     const unsigned char* glyph = (ch >= 32 && ch <= 126) ? font8x16[ch - 32] : font8x16[0];
-    if ((fg >> 24) == 0xFF && (bg >> 24) == 0xFF) {
-        for (int r = 0; r < 16; ++r) {
-            uint32_t* line = img->px.data() + size_t(y0 + r) * img->width + x0;
-            const unsigned bits = glyph[r];
-            for (int b = 0; b < 8; ++b) line[b] = (bits & (0x80u >> b)) ? fg : bg;
-        }
-        return;
-    }
-    fill_rect(img, x0, y0, x0 + 7, y0 + 15, bg);
     for (int r = 0; r < 16; ++r) {
+        image_open_row(img, y0 + r, x0, x0 + 8);
         uint32_t* line = img->px.data() + size_t(y0 + r) * img->width + x0;
         const unsigned bits = glyph[r];
-        for (int b = 0; b < 8; ++b)
-            if (bits & (0x80u >> b)) line[b] = blend_pixel(line[b], fg);
+        for (int b = 0; b < 8; ++b) {
+            const uint32_t p = blend_pixel(line[b], bg);
+            line[b] = (bits & (0x80u >> b)) ? blend_pixel(p, fg) : p;
+        }
     }
 }
 
@@ -69,7 +65,7 @@ void next_zone(Image* img) {
 }
 
 Image* text_dest(const rtl_loc& loc) {
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (img && (text_rows(img) < 1 || text_cols(img) < 1)) return nullptr;  // no cell fits
     return img;
 }
@@ -94,7 +90,7 @@ void print_text(Image* img, std::string_view text, PrintEnd end) {
         new_line(img);
     else if (end == PRINT_ZONE)
         next_zone(img);
-    if (painted) image_touched(img);
+    if (painted) image_changed(img);
 }
 
 }  // namespace rtl
@@ -103,7 +99,7 @@ using namespace rtl;
 
 void screen_color(uint32_t foreground, uint32_t background, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (!img) return;
     img->fg = image_map_color(img, foreground);
     img->bg = image_map_color(img, background);
@@ -111,7 +107,7 @@ void screen_color(uint32_t foreground, uint32_t background, rtl_loc loc) {
 
 void screen_locate(int row, int column, rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (!img) return;
     if (row < 1 || column < 1 || row > text_rows(img) || column > text_cols(img)) {
         error_raise(5, loc);
@@ -133,26 +129,23 @@ void screen_print_next_zone(rtl_loc loc) {
 
 void screen_clear(rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_image(loc);
+    Image* img = dest_peek(loc);
     if (!img) return;
     img->row = 1;
     img->col = 1;
-    if (img->uniform && img->uniform_color == img->bg) return;
-    fill_pixels(img->px.data(), img->px.size(), img->bg);
-    image_touched(img);
-    img->uniform = true;
-    img->uniform_color = img->bg;
+    image_set_all(img, img->bg);  // written when something needs the pixels
+    image_changed(img);
 }
 
 int screen_row() {
-    Image* img = image_try(image_dest());
+    Image* img = image_peek(image_dest());
     if (!img) return 1;
     int row = img->row + (img->col > text_cols(img) ? 1 : 0);
     return std::max(1, std::min(row, text_rows(img)));
 }
 
 int screen_column() {
-    Image* img = image_try(image_dest());
+    Image* img = image_peek(image_dest());
     if (!img) return 1;
     return img->col > text_cols(img) ? 1 : img->col;
 }

@@ -2,6 +2,7 @@
 #include "gfx_fixture.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -312,6 +313,38 @@ TEST_F(Gfx, DrawImageSkipsTransparentBlendsTranslucentCopiesOpaque) {
         ASSERT_EQ(pixel(dst, x, 0), x < 70 ? 0x00102030u : image_pixels(src)[x]) << x;
 }
 
+TEST_F(Gfx, DrawImageBlendsEveryAlphaInMixedRuns) {
+    // Every alpha once, shuffled so runs of pixels mix skip, copy and blend,
+    // over opaque, transparent and mixed destinations. Each pixel must come
+    // out as one translucent pixel drawn alone does.
+    const int w = 256;
+    int32_t src = image_new(w, 1, 32);
+    for (int x = 0; x < w; ++x)
+        image_pixels(src)[x] = uint32_t(x * 37 % 256) << 24 | uint32_t(x * 11 % 256) << 16 | uint32_t(255 - x) << 8 | 0x40;
+    auto dst_pixel = [](int x, int y) {
+        const uint32_t rgb = uint32_t(x * 5 % 256) << 16 | 0x8000 | uint32_t(x);
+        const uint32_t alpha = y == 0 ? 0xFF : y == 1 ? 0 : x % 3 == 0 ? 0xFF : uint32_t(x * 7 % 256);
+        return alpha << 24 | rgb;
+    };
+    int32_t dst = make(w, 3), alone = image_new(w, 3, 32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x) {
+            set_pixel(dst, x, y, dst_pixel(x, y));
+            set_pixel(alone, x, y, dst_pixel(x, y));
+        }
+    for (int y = 0; y < 3; ++y) draw_image(src, 0, y);
+    image_set_dest(alone);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < w; ++x) draw_line(x, y, x, y, image_pixels(src)[x], DRAW_FILLED);
+    for (int x = 0; x < w; ++x) {
+        const uint32_t sp = image_pixels(src)[x], a = sp >> 24;
+        const uint32_t d0 = dst_pixel(x, 0), d1 = dst_pixel(x, 1);
+        ASSERT_EQ(pixel(dst, x, 0), a == 0 ? d0 : a == 255 ? sp : over_opaque(d0, sp)) << x;
+        ASSERT_EQ(pixel(dst, x, 1), a == 0 ? d1 : sp) << x;
+        for (int y = 0; y < 3; ++y) ASSERT_EQ(pixel(dst, x, y), pixel(alone, x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(Gfx, DrawImageOntoItselfReadsTheOriginal) {
     int32_t im = make(4, 1);
     const char* text = "abcd";
@@ -409,3 +442,84 @@ TEST_F(Gfx, SixteenColourScreensTakePaletteNumbers) {
 }
 
 }  // namespace
+
+// ---- skipped work must not show
+
+// The drawing code skips what it knows (one-colour layers, clears, colour
+// keys and translucent boxes not yet written, the undrawn chunks of a
+// layer). Random sequences of operations must give the same pixels and the
+// same reads as the same sequence with every image brought up to date and
+// forgotten after each step.
+class Shortcuts : public Gfx {
+protected:
+    struct Run {
+        std::vector<uint32_t> reads;
+        std::vector<std::vector<uint32_t>> images;
+    };
+
+    // wide: rows of more than 64 chunks of drawing state.
+    Run play(unsigned seed, bool exact_each_step, bool wide) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+        const uint32_t palette[] = {0xFF000000u, 0x00000000u, 0xFFFFFFFFu, 0x80FF0000u,
+                                    0xFF00FF00u, 0x40102030u, 0xFF0000FFu, 0xC0000000u};
+        auto colour = [&] { return palette[pick(8)]; };
+        const int w = wide ? 2088 + pick(3) * 40 : 24 + pick(3) * 8, h = 32 + pick(2) * 16;
+        int32_t ims[3] = {image_new(w, h, 32), image_new(w, h, 32), image_new(5, 3, 32)};
+        uint32_t* sp = image_pixels(ims[2]);
+        for (int i = 0; i < 15; ++i) sp[i] = palette[(i * 5) % 8];
+        Run out;
+        for (int step = 0; step < 80; ++step) {
+            const int d = pick(8) == 0 ? 2 : pick(2);
+            const int dw = image_width(ims[d]), dh = image_height(ims[d]);
+            image_set_dest(ims[d]);
+            image_set_source(ims[pick(3)]);
+            auto coord = [&](int limit) { return double(pick(limit + 12) - 6); };
+            switch (pick(13)) {
+            case 0: screen_color(colour(), colour()); [[fallthrough]];
+            case 1: screen_clear(); break;
+            case 2: image_clear_color(colour() & 0x00FFFFFFu, pick(4) == 0 ? ims[pick(3)] : 0); break;
+            case 3:
+                draw_line(coord(dw), coord(dh), coord(dw), coord(dh), colour(), DrawStyle(pick(3)));
+                break;
+            case 4: draw_line(0, 0, dw - 1, dh - 1, colour(), DRAW_FILLED); break;
+            case 5: draw_fill(coord(dw), coord(dh), colour(), colour()); break;
+            case 6: draw_image(ims[pick(3)]); break;
+            case 7: draw_image(ims[pick(3)], coord(dw), coord(dh)); break;
+            case 8: draw_image(ims[pick(3)], coord(dw), coord(dh), coord(dw), coord(dh)); break;
+            case 9:
+                if (dh < 16) break;
+                screen_locate(1 + pick(dh / 16), 1 + pick(dw / 8));
+                screen_print(pick(2) ? "T x" : "#", PrintEnd(pick(3)));
+                break;
+            case 10:  // often near the right edge, past the first 64 chunks of a wide row
+                out.reads.push_back(image_get_pixel(pick(2) ? coord(w) : w - 1 - pick(80), coord(h)));
+                break;
+            case 11: image_pixels(ims[pick(3)])[pick(15)] ^= 0x01010101u; break;  // by hand
+            case 12: draw_image(ims[pick(2)], 0, 0); break;
+            }
+            if (exact_each_step)
+                for (int32_t im : ims) image_pixels(im);
+        }
+        for (int32_t im : ims) {
+            const uint32_t* p = image_pixels(im);
+            out.images.emplace_back(p, p + size_t(image_width(im)) * image_height(im));
+            image_free(im);  // so that handles such as -999 stay unknown to later tests
+        }
+        return out;
+    }
+
+    void compare(unsigned seeds, bool wide) {
+        for (unsigned seed = 1; seed <= seeds; ++seed) {
+            Run quick = play(seed, false, wide);
+            Run exact = play(seed, true, wide);
+            ASSERT_EQ(quick.reads, exact.reads) << "seed " << seed;
+            for (size_t i = 0; i < quick.images.size(); ++i)
+                ASSERT_EQ(quick.images[i], exact.images[i]) << "seed " << seed << " image " << i;
+        }
+    }
+};
+
+TEST_F(Shortcuts, RandomSequencesMatchStepByStepDrawing) { compare(600, false); }
+
+TEST_F(Shortcuts, WideImagesMatchStepByStepDrawing) { compare(30, true); }
