@@ -27,6 +27,9 @@ struct LineCase {
     Art expected;
 };
 
+// Case names, not bytes, in the test list.
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class DrawLines : public Gfx, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(DrawLines, PixelsOnAnImage) {
@@ -144,6 +147,9 @@ struct TriangleCase {
     Art expected;
 };
 
+// Case names, not bytes, in the test list.
+void PrintTo(const TriangleCase& c, std::ostream* os) { *os << c.name; }
+
 class FillTriangles : public Gfx, public ::testing::WithParamInterface<TriangleCase> {};
 
 TEST_P(FillTriangles, ThreeLinesThenFillFromTheSeed) {
@@ -252,6 +258,9 @@ struct CopyCase {
     double x1, y1, x2, y2;
     Art expected;
 };
+
+// Case names, not bytes, in the test list.
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
 
 class DrawImageBox : public Gfx, public ::testing::WithParamInterface<CopyCase> {};
 

@@ -103,6 +103,10 @@ struct ZoneCase {
     int row, col;  // where the cursor ends
 };
 
+void PrintTo(const ZoneCase& z, std::ostream* os) {
+    *os << z.width_px << " px, column " << z.column << ", " << z.moves << " moves";
+}
+
 class PrintZones : public Gfx, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(PrintZones, NextZoneOrNewLine) {
