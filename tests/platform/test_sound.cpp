@@ -34,18 +34,23 @@ std::string child_mode() {
     return m ? m : "";
 }
 
-// Set before anything opens OpenAL: it reads its configuration once.
+fs::path openal_conf() { return fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()) + ".conf"); }
+
+// Set before anything opens OpenAL. The file itself is written by the suite
+// and read by OpenAL once, when the device is first opened.
 const bool g_openal_configured = [] {
-    fs::path conf = fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()) + ".conf");
+    unsetenv("ALSOFT_DRIVERS");  // it would override the file
+    setenv("ALSOFT_CONF", openal_conf().c_str(), 1);
+    return true;
+}();
+
+void write_openal_conf() {
     const std::string mode = child_mode();
-    std::ofstream f(conf);
+    std::ofstream f(openal_conf());
     if (mode == "none") f << "[general]\ndrivers=no-such-backend\n";
     else if (mode == "alsa-missing") f << "[general]\ndrivers=alsa\n[alsa]\ndevice=bw2-no-such-device\n";
     else f << "[general]\ndrivers=null\n";
-    unsetenv("ALSOFT_DRIVERS");  // it would override the file
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    return true;
-}();
+}
 
 class SoundTest : public ::testing::Test {
 protected:
@@ -54,6 +59,9 @@ protected:
         dir = fs::temp_directory_path() / ("bw2_sound_" + std::to_string(getpid()));
         fs::create_directories(dir / "Sounds");
         write_file((dir / "Sounds" / "One.wav").string(), wav_bytes(8000, 1, 16, 8000));  // 1 s
+        write_openal_conf();
+        rtl::sound_startup();
+        fs::remove(openal_conf());
     }
     static void TearDownTestSuite() {
         rtl::sound_shutdown();
