@@ -78,6 +78,8 @@ void MoveLaser4(ProjectileSprite& p) {
 
     uint32_t c = ReadProbe(p);
     int green = image_color_green(c), blue = image_color_blue(c);
+    // Ground slots 250 and 254 share their blue with the pods and the ship.
+    if (green == 10) blue = 0;
     if (blue == 254) {
         Player1.Health -= 2;
         p.Active = 0;

@@ -304,3 +304,25 @@ TEST_F(BossBeam, LightningBandEdges) {
         EXPECT_EQ(Player1.Health, c.want);
     }
 }
+
+// Ground slots 250 and 254 carry the blue of a pod's and the ship's box; a shot
+// on such ground is a ground hit only, whatever its kind.
+TEST_F(Projectiles, GroundWhoseSlotLooksLikeTheShipIsOnlyGround) {
+    for (const char* kind : {"Ball1", "Lase4", "Metal"}) {
+        for (int slot : {250, 254}) {
+            SCOPED_TRACE(testing::Message() << kind << " on ground slot " << slot);
+            ClearTables();
+            ClearLayer(CollisionLayer);
+            Player1.Health = 10;
+            GroundSprites(slot) = GroundSprite{1, 600, 300, 33, 50, 9, -1.5f, 5};
+            Projectile(12, kind, 1);
+            Dot(494, 300, GroundColourOf(slot));
+            MoveProjectiles();
+            EXPECT_EQ(ProjectileSprites(12).Active, 0);
+            EXPECT_EQ(Player1.Health, 10);
+            std::vector<int> flashes = ActiveNamed("Expl1");
+            ASSERT_EQ(flashes.size(), 1u);
+            EXPECT_EQ(int(ActiveSprites(flashes[0]).Sound), 0);
+        }
+    }
+}
