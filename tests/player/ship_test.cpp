@@ -87,6 +87,25 @@ TEST_F(Ship, FlamesShowTwoFramesInFiveAndStepTheirPicture) {
     EXPECT_EQ(Player1.FlameFrame, 1);
 }
 
+TEST_F(Ship, FlameBoxesBehindTheShipAndBothPods) {
+    Player1.PosX = 100;
+    Player1.PosY = 300;
+    Player1.WeaponLevel = 4;
+    Player1.UpperPodY = 265;
+    Player1.LowerPodY = 351;
+    UpdatePlayer();
+    const uint32_t flame = PictureColour(1);
+    EXPECT_EQ(CountColour(SpriteLayer, flame), 3 * 10 * 7);
+    for (int top : {308, 266, 352}) {
+        SCOPED_TRACE(top);
+        EXPECT_EQ(Pixel(SpriteLayer, 90, top), flame);
+        EXPECT_EQ(Pixel(SpriteLayer, 99, top + 6), flame);
+        EXPECT_EQ(Pixel(SpriteLayer, 89, top), kBlack);
+        EXPECT_EQ(Pixel(SpriteLayer, 95, top - 1), kBlack);
+        EXPECT_EQ(Pixel(SpriteLayer, 95, top + 7), kBlack);
+    }
+}
+
 TEST_F(Ship, PodPictureStepsEveryTenFrames) {
     Player1.WeaponLevel = 4;
     Player1.PosX = 100;
