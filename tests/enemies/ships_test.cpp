@@ -127,6 +127,10 @@ TEST_F(EnemyShips, DestroyedShipPaysOutRetiredShipDoesNot) {
                 EXPECT_EQ(int(e.Mode), 2);
                 EXPECT_EQ(int(e.FrameDelay), 1);
                 EXPECT_EQ(int(e.Sound), 0);
+                EXPECT_EQ(int(e.Grow), 1);
+                EXPECT_EQ(int(e.Loops), 0);
+                EXPECT_EQ(e.SpeedX, 0);
+                EXPECT_EQ(e.SpeedY, 0);
             }
             // Only a ship still flying is drawn and boxed.
             EXPECT_EQ(CountColour(CollisionLayer, Rgb(255, 1, 1)) > 0, !gone);
@@ -298,4 +302,67 @@ TEST_F(EnemyShips, SelectionNeedsAKnownNameAndActive) {
     s.Active = 0;
     Run();
     EXPECT_EQ(s.PosX, 500);
+}
+
+TEST_F(EnemyShips, EachKindDrawsItsOwnPictureAndTheTeleportRunsItsPictures) {
+    // A picture of its own colour in every entry the ships use.
+    std::vector<int32_t> made;
+    auto picture = [&](uint32_t colour) {
+        int32_t p = image_new(4, 4, 32);
+        std::fill(image_pixels(p), image_pixels(p) + 16, colour);
+        made.push_back(p);
+        return p;
+    };
+    for (int n = 1; n <= 8; ++n) ShipImages(n) = picture(Rgb(10, 0, n));
+    for (int n = 1; n <= 3; ++n) AsteroidImages(n) = picture(Rgb(20, 0, n));
+    for (int n = 1; n <= 10; ++n) TeleportImages(n) = picture(Rgb(30, 0, n));
+    // What the ship in slot 1 drew this frame at its centre.
+    auto drawn = [&] {
+        ClearLayer(SpriteLayer);
+        Run();
+        const ActiveSprite& s = ActiveSprites(1);
+        return Pixel(SpriteLayer, int(s.PosX), int(s.PosY));
+    };
+
+    for (int n = 1; n <= 8; ++n) {
+        const std::string kind = "Ship" + std::to_string(n);
+        SCOPED_TRACE(kind);
+        ClearTables();
+        Ship(kind);
+        FeedMisses(10);
+        EXPECT_EQ(drawn(), Rgb(10, 0, n));
+        Drain();
+    }
+
+    ClearTables();
+    const ActiveSprite& rock = Ship("Ship0");
+    for (int f = 1; f <= 40; ++f) {
+        const uint32_t got = drawn();
+        EXPECT_EQ(got, Rgb(20, 0, int(rock.Frame))) << "frame " << f;
+    }
+    EXPECT_EQ(int(rock.Frame), 3);
+
+    // The teleport: pictures 1 to 10, one empty frame, 10 down to 1, then
+    // the ship again; effect 11 when it starts to vanish and when it jumps.
+    ClearTables();
+    Ship("Ship6");
+    rand_test_feed({0.0f, 0.9f, 0.9f});
+    std::vector<uint32_t> pictures, want;
+    std::vector<int> soundAt;
+    for (int f = 1; f <= 22; ++f) {
+        LoadTestSounds();
+        if (f == 22) FeedMisses(3);
+        pictures.push_back(drawn());
+        if (PlayingSounds() == std::vector<int>{11}) soundAt.push_back(f);
+        else EXPECT_EQ(PlayingSounds(), std::vector<int>{}) << "frame " << f;
+    }
+    for (int n = 1; n <= 10; ++n) want.push_back(Rgb(30, 0, n));
+    want.push_back(Rgb(0, 0, 0));
+    for (int n = 10; n >= 1; --n) want.push_back(Rgb(30, 0, n));
+    want.push_back(Rgb(10, 0, 6));
+    EXPECT_EQ(pictures, want);
+    EXPECT_EQ(soundAt, (std::vector<int>{1, 11}));
+    Drain();
+
+    for (int32_t p : made) image_free(p);
 }
