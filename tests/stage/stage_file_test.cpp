@@ -53,6 +53,11 @@ TEST_F(StageFile, TheStageTuneIsOpenedOncePerStage) {
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(testing::TempDir() + "bw2_play_effect.wav", Home / "Music" / "b.mp3",
                                std::filesystem::copy_options::overwrite_existing);
+    const std::string tune = testing::TempDir() + "bw2_play_effect.wav";
+    IntroMusic = sound_open(tune);
+    BossMusic = sound_open(tune);
+    sound_loop(IntroMusic);
+    ASSERT_TRUE(sound_is_playing(IntroMusic));
     Game.LevelMusicLoaded = 0;
     Stage({"a.mp3", "NONE", "x"});
     LoadStageHeader();
@@ -60,12 +65,17 @@ TEST_F(StageFile, TheStageTuneIsOpenedOncePerStage) {
     EXPECT_NE(a, 0);
     EXPECT_EQ(Game.LevelMusicLoaded, 1);
     EXPECT_TRUE(sound_is_playing(a));
+    EXPECT_FALSE(sound_is_playing(IntroMusic));
 
-    // A respawn restarts the open tune; the name read is not used.
+    // A respawn restarts the open tune and stops the boss tune; the name
+    // read is not used.
+    sound_play(BossMusic);
+    ASSERT_TRUE(sound_is_playing(BossMusic));
     Stage({"b.mp3", "NONE", "x"});
     LoadStageHeader();
     EXPECT_EQ(LevelMusic, a);
     EXPECT_TRUE(sound_is_playing(a));
+    EXPECT_FALSE(sound_is_playing(BossMusic));
 
     // The next stage opens its own.
     Game.LevelMusicLoaded = 0;
@@ -74,6 +84,7 @@ TEST_F(StageFile, TheStageTuneIsOpenedOncePerStage) {
     EXPECT_NE(LevelMusic, a);
     EXPECT_NE(LevelMusic, 0);
     EXPECT_TRUE(sound_is_playing(LevelMusic));
+    IntroMusic = BossMusic = 0;
 }
 
 TEST_F(StageFile, FieldRules) {
