@@ -20,10 +20,17 @@ template <class I>
 inline I StoreInt(double x) {
     if (!std::isfinite(x)) return I(0);
     double r = RoundHalfEven(x);
-    // Reduce modulo 2^64 range first so the cast below is defined.
-    if (r >= 9.2e18 || r <= -9.2e18) r = std::fmod(r, 18446744073709551616.0);
+    uint64_t low;
+    if (std::fabs(r) < 9.2e18) {
+        low = uint64_t(int64_t(r));
+    } else {
+        // Beyond the signed 64-bit range: the magnitude modulo 2^64 (exact)
+        // converts without overflow, and a negative value is negated after.
+        low = uint64_t(std::fmod(std::fabs(r), 18446744073709551616.0));
+        if (r < 0) low = ~low + 1;
+    }
     using U = std::make_unsigned_t<I>;
-    return I(U(uint64_t(int64_t(r))));
+    return I(U(low));
 }
 
 template <class I>
