@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_sounds.h"
 #include "platform/testing.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
@@ -132,45 +133,6 @@ protected:
     // Feeds the generator n values that make every Chance test fail.
     static void FeedMisses(int n) { rand_test_feed(std::vector<float>(size_t(n), 0.999f)); }
 
-    // Gives every effect 1 to 20 a one-second sound, all stopped, so that
-    // sound_is_playing tells which ones the code under test started.
-    static void LoadTestSounds() {
-        static bool loaded = false;
-        static int32_t handles[21] = {};
-        if (!loaded) {
-            std::string path = testing::TempDir() + "bw2_test_effect.wav";
-            WriteWav(path);
-            for (int n = 1; n <= 20; ++n) handles[n] = sound_open(path);
-            loaded = true;
-        }
-        for (int n = 1; n <= 20; ++n) {
-            Sounds(n) = handles[n];
-            sound_stop(handles[n]);
-        }
-    }
-    static std::vector<int> PlayingSounds() {
-        std::vector<int> playing;
-        for (int n = 1; n <= 20; ++n)
-            if (sound_is_playing(Sounds(n))) playing.push_back(n);
-        return playing;
-    }
 
     int32_t Picture = 0;
-
-private:
-    static void WriteWav(const std::string& path) {
-        const uint32_t rate = 8000, frames = rate;
-        std::vector<uint8_t> b;
-        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> 8 * i)); };
-        auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
-        auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i])); };
-        tag("RIFF"); u32(36 + frames * 2); tag("WAVE");
-        tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-        tag("data"); u32(frames * 2);
-        for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t((i % 40) * 200 - 4000)));
-        FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(b.data(), 1, b.size(), f);
-        std::fclose(f);
-    }
 };

@@ -49,11 +49,11 @@ TEST_F(StageFile, TheStageTuneIsOpenedOncePerStage) {
     // Tunes are opened from the Music folder; WAV content under any name.
     LoadTestSounds();
     std::filesystem::create_directories(Home / "Music");
-    std::filesystem::copy_file(testing::TempDir() + "bw2_play_effect.wav", Home / "Music" / "a.mp3",
+    std::filesystem::copy_file(TestWavPath(), Home / "Music" / "a.mp3",
                                std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(testing::TempDir() + "bw2_play_effect.wav", Home / "Music" / "b.mp3",
+    std::filesystem::copy_file(TestWavPath(), Home / "Music" / "b.mp3",
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string tune = testing::TempDir() + "bw2_play_effect.wav";
+    const std::string tune = TestWavPath();
     IntroMusic = sound_open(tune);
     BossMusic = sound_open(tune);
     sound_loop(IntroMusic);
