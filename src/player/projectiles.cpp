@@ -26,6 +26,23 @@ uint32_t ReadProbe(const ProjectileSprite& p) {
     return c;
 }
 
+// The first pass plays the launch sound unless the creator asked for none.
+void FirstPass(ProjectileSprite& p, int sound) {
+    if (p.Frame == 0) {
+        if (p.Sound == 0) sound_play(Sounds(sound));
+        p.Frame = 1;
+    }
+}
+
+// A probe on the ship (blue 254) costs it `damage`; one on a pod (250) only
+// stops the shot.
+void HitShipOrPod(ProjectileSprite& p, int blue, int damage) {
+    if (blue != 254 && blue != 250) return;
+    if (blue == 254) Player1.Health -= damage;
+    p.Active = 0;
+    HitExplosion(p);
+}
+
 void DrawBox(const ProjectileSprite& p, int32_t picture) {
     float x1 = p.PosX - p.Size, y1 = p.PosY - p.Size;
     float x2 = p.PosX + p.Size, y2 = p.PosY + p.Size;
@@ -37,10 +54,7 @@ void DrawBox(const ProjectileSprite& p, int32_t picture) {
 }
 
 void MoveBall(ProjectileSprite& p) {
-    if (p.Frame == 0) {
-        if (p.Sound == 0) sound_play(Sounds(4));
-        p.Frame = 1;
-    }
+    FirstPass(p, 4);
     p.PosY += p.SpeedY;
     p.PosX += p.SpeedX;
     if (p.PosX <= 0) p.Active = 0;
@@ -54,52 +68,31 @@ void MoveBall(ProjectileSprite& p) {
     if (green == 10) {
         p.Active = 0;
         GroundFlash(p, c);
-    } else if (green == 30) {
-        // passes through other projectiles
-    } else if (blue == 254) {
-        Player1.Health -= 1;
-        p.Active = 0;
-        HitExplosion(p);
-    } else if (blue == 250) {
-        p.Active = 0;
-        HitExplosion(p);
+    } else if (green != 30) {  // other projectiles are passed through
+        HitShipOrPod(p, blue, 1);
     }
     if (p.Active == 1) DrawBox(p, BallImages(p.Frame));
 }
 
 void MoveLaser4(ProjectileSprite& p) {
-    if (p.Frame == 0) {
-        if (p.Sound == 0) sound_play(Sounds(12));
-        p.Frame = 1;
-    }
+    FirstPass(p, 12);
     p.PosX += p.SpeedX;
     p.PosY += p.SpeedY;
     if (p.PosX <= 0) p.Active = 0;
 
     uint32_t c = ReadProbe(p);
-    int green = image_color_green(c), blue = image_color_blue(c);
     // Ground slots 250 and 254 share their blue with the pods and the ship.
-    if (green == 10) blue = 0;
-    if (blue == 254) {
-        Player1.Health -= 2;
-        p.Active = 0;
-        HitExplosion(p);
-    } else if (blue == 250) {
-        p.Active = 0;
-        HitExplosion(p);
-    }
-    if (green == 10) {
+    if (image_color_green(c) == 10) {
         p.Active = 0;
         GroundFlash(p, c);
+    } else {
+        HitShipOrPod(p, image_color_blue(c), 2);
     }
     if (p.Active == 1) DrawBox(p, Laser4Image);
 }
 
 void MoveBossBeam(ProjectileSprite& p) {
-    if (p.Frame == 0) {
-        if (p.Sound == 0) sound_play(Sounds(9));
-        p.Frame = 1;
-    }
+    FirstPass(p, 9);
     if (p.Active != 1) return;
     p.PosY = ActiveSprites(BossSlot).PosY;
     image_set_dest(SpriteLayer);
@@ -150,13 +143,8 @@ void MoveDebris(ProjectileSprite& p, bool metal) {
             p.Active = 0;
             ProjectileSprites(blue).Active = 0;
             SmallFlash(p);
-        } else if (blue == 254) {
-            Player1.Health -= 1;
-            p.Active = 0;
-            HitExplosion(p);
-        } else if (blue == 250) {
-            p.Active = 0;
-            HitExplosion(p);
+        } else {
+            HitShipOrPod(p, blue, 1);
         }
     }
     p.Frame += 1;
