@@ -40,11 +40,7 @@ void Explosion1(int slot) {
     } else {
         e.DelayCount += 1;
     }
-    if (e.Active == 1) {
-        image_set_dest(SpriteLayer);
-        draw_image(Explosion1Images(int(e.Frame)), e.PosX - e.Size, e.PosY - e.Size,
-                   e.PosX + e.Size, e.PosY + e.Size);
-    }
+    if (e.Active == 1) DrawInSquare(slot, Explosion1Images(int(e.Frame)));
 }
 
 void Explosion2(int slot) {
@@ -61,11 +57,7 @@ void Explosion2(int slot) {
     } else {
         e.DelayCount += 1;
     }
-    if (e.Active == 1) {
-        image_set_dest(SpriteLayer);
-        draw_image(Explosion2Images(int(e.Frame)), e.PosX - e.Size, e.PosY - e.Size,
-                   e.PosX + e.Size, e.PosY + e.Size);
-    }
+    if (e.Active == 1) DrawInSquare(slot, Explosion2Images(int(e.Frame)));
 }
 
 // The burst: eight explosions flying outwards, only the first with a sound.
