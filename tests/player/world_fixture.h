@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_sounds.h"
+#include "common/world_base.h"
 #include "platform/testing.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
@@ -18,35 +19,18 @@
 #include <string>
 #include <vector>
 
-struct RunTimeError {
-    int code;
-};
-[[noreturn]] inline void ThrowRunTimeError() { throw RunTimeError{error_code()}; }
 
 class GameWorld : public ::testing::Test {
 protected:
-    static constexpr int W = 1280, H = 720;
-    static constexpr uint32_t kBlack = 0xFF000000u;
+    static constexpr int W = world::W, H = world::H;
+    static constexpr uint32_t kBlack = world::kBlack;
 
     void SetUp() override {
         Home = std::filesystem::path(testing::TempDir()) / "bw2_play_world";
         std::filesystem::create_directories(Home);
         rtl_test_init(Home.string());
-        error_set_handler(ThrowRunTimeError);
-        Game = GameState{};
-        Player1 = PlayerState{};
-        Game.ResX = W;
-        Game.ResY = H;
-        Game.ImageMode = 32;
-        Game.MaxSprites = MAX_SPRITES;
-        Game.MaxGround = MAX_GROUND;
-        Game.MaxPowerUps = MAX_POWERUPS;
-        Game.MaxProjectiles = MAX_PROJECTILES;
-        Game.MaxLasers = MAX_LASERS;
-        Game.ShipsActive = 1;
+        world::ResetWorld();
         Game.StarsOn = 1;
-        Game.ScrollSpeed = 1;
-        Game.SpeedRequested = 1;
         Player1.MaxHealth = 20;
         Player1.Health = 10;
         Player1.Lives = 3;
@@ -55,11 +39,6 @@ protected:
         Player1.FlameFrame = 1;
         Player1.PodFrame = 1;
         Player1.PodSwing = -35;
-        ClearTables();
-        TriggerFlag = 0;
-        SpecialActive = 0;
-        BeamRunning = 0;
-        CollisionDetector = 0;
         LastGroundSlot = 0;
         for (int n = 0; n <= 20; ++n) Sounds(n) = 0;
         // Four timers that only count their events, in the game's order.
@@ -132,22 +111,10 @@ protected:
         for (int i = 1; i <= T::high; ++i) table(i) = Pictures[0];
     }
 
-    static void ClearTables() {
-        for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i) = ActiveSprite{};
-        for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i) = GroundSprite{};
-        for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i) = PowerUpSprite{};
-        for (int i = 0; i <= MAX_PROJECTILES; ++i) ProjectileSprites(i) = ProjectileSprite{};
-        for (int i = 0; i <= MAX_LASERS; ++i) LaserSprites(i) = LaserSprite{};
-    }
-
-    static void ClearLayer(int32_t layer) {
-        uint32_t* px = image_pixels(layer);
-        std::fill(px, px + W * H, kBlack);
-    }
+    static void ClearTables() { world::ClearTables(); }
+    static void ClearLayer(int32_t layer) { world::ClearLayer(layer); }
     static uint32_t Pixel(int32_t layer, int x, int y) { return image_pixels(layer)[y * W + x] | kBlack; }
-    static uint32_t Rgb(int r, int g, int b) {
-        return kBlack | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-    }
+    static uint32_t Rgb(int r, int g, int b) { return world::Rgb(r, g, b); }
     // Paints a box of the collision layer directly, corners inclusive.
     static void Paint(int x1, int y1, int x2, int y2, uint32_t colour) {
         uint32_t* px = image_pixels(CollisionLayer);
@@ -157,12 +124,7 @@ protected:
     }
     static void Dot(int x, int y, uint32_t colour) { Paint(x, y, x, y, colour); }
     static uint32_t GroundColourOf(int slot) { return Rgb(slot / 256, 10, slot % 256); }
-    static int CountColour(int32_t layer, uint32_t colour) {
-        const uint32_t* px = image_pixels(layer);
-        int n = 0;
-        for (int i = 0; i < W * H; ++i) n += (px[i] | kBlack) == colour;
-        return n;
-    }
+    static int CountColour(int32_t layer, uint32_t colour) { return world::CountColour(layer, colour); }
 
     // Active records with this name.
     static std::vector<int> ActiveNamed(const char* name) {

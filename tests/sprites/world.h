@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_sounds.h"
+#include "common/world_base.h"
 #include "platform/testing.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
@@ -14,10 +15,6 @@
 #include <string>
 #include <vector>
 
-struct RunTimeError {
-    int code;
-};
-[[noreturn]] inline void ThrowRunTimeError() { throw RunTimeError{error_code()}; }
 
 template <class T>
 void FillPictures(T& table, int32_t picture) {
@@ -26,31 +23,13 @@ void FillPictures(T& table, int32_t picture) {
 
 class SpriteWorld : public ::testing::Test {
 protected:
-    static constexpr int W = 1280, H = 720;
+    static constexpr int W = world::W, H = world::H;
     // Every stand-in picture is filled with this colour.
     static constexpr uint32_t kPictureColour = 0xFF2468ACu;
 
     void SetUp() override {
         rtl_test_init();
-        error_set_handler(ThrowRunTimeError);
-        Game = GameState{};
-        Player1 = PlayerState{};
-        Game.ResX = W;
-        Game.ResY = H;
-        Game.ImageMode = 32;
-        Game.MaxSprites = MAX_SPRITES;
-        Game.MaxGround = MAX_GROUND;
-        Game.MaxPowerUps = MAX_POWERUPS;
-        Game.MaxProjectiles = MAX_PROJECTILES;
-        Game.MaxLasers = MAX_LASERS;
-        Game.ShipsActive = 1;
-        Game.ScrollSpeed = 1;
-        Game.SpeedRequested = 1;
-        ClearTables();
-        TriggerFlag = 0;
-        SpecialActive = 0;
-        BeamRunning = 0;
-        CollisionDetector = 0;
+        world::ResetWorld();
 
         // Layers stay alive between tests (the layer keeps images).
         static int32_t collision = 0, sprite = 0, screen = 0, picture = 0;
@@ -92,31 +71,13 @@ protected:
         image_set_source(ScreenImage);
     }
 
-    static void ClearTables() {
-        for (int i = 0; i <= MAX_SPRITES; ++i) ActiveSprites(i) = ActiveSprite{};
-        for (int i = 0; i <= MAX_GROUND; ++i) GroundSprites(i) = GroundSprite{};
-        for (int i = 0; i <= MAX_POWERUPS; ++i) PowerUpSprites(i) = PowerUpSprite{};
-        for (int i = 0; i <= MAX_PROJECTILES; ++i) ProjectileSprites(i) = ProjectileSprite{};
-        for (int i = 0; i <= MAX_LASERS; ++i) LaserSprites(i) = LaserSprite{};
-    }
-
-    static void ClearLayer(int32_t layer) {
-        uint32_t* px = image_pixels(layer);
-        std::fill(px, px + W * H, 0xFF000000u);
-    }
+    static void ClearTables() { world::ClearTables(); }
+    static void ClearLayer(int32_t layer) { world::ClearLayer(layer); }
 
     // Pixel of a layer, ARGB.
     static uint32_t Pixel(int32_t layer, int x, int y) { return image_pixels(layer)[y * W + x]; }
-    static uint32_t Rgb(int r, int g, int b) {
-        return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
-    }
-    // Pixels of a layer with exactly this colour.
-    static int CountColour(int32_t layer, uint32_t colour) {
-        const uint32_t* px = image_pixels(layer);
-        int n = 0;
-        for (int i = 0; i < W * H; ++i) n += (px[i] | 0xFF000000u) == colour;
-        return n;
-    }
+    static uint32_t Rgb(int r, int g, int b) { return world::Rgb(r, g, b); }
+    static int CountColour(int32_t layer, uint32_t colour) { return world::CountColour(layer, colour); }
 
     static int CountActive() {
         int n = 0;
@@ -132,7 +93,6 @@ protected:
 
     // Feeds the generator n values that make every Chance test fail.
     static void FeedMisses(int n) { rand_test_feed(std::vector<float>(size_t(n), 0.999f)); }
-
 
     int32_t Picture = 0;
 };
