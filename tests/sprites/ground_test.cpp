@@ -4,24 +4,6 @@
 
 using GroundTiles = SpriteWorld;
 
-namespace {
-
-GroundSprite& Tile(int slot, int kind, float x, float y, int health = 9999) {
-    GroundSprite& g = GroundSprites(slot);
-    g = GroundSprite{};
-    g.Active = 1;
-    g.PosX = x;
-    g.PosY = y;
-    g.HalfHeight = 33;
-    g.Size = 50;
-    g.Health = health;
-    g.Speed = -1.5f;
-    g.Frame = kind;
-    return g;
-}
-
-}  // namespace
-
 TEST_F(GroundTiles, ShapesByKind) {
     // A tile centred at (400, 300): box 350..450 by 267..333.
     struct Probe {

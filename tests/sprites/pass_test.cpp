@@ -21,20 +21,6 @@ protected:
     }
 };
 
-GroundSprite& Tile(int slot, int kind, float x, float y, int health = 9999) {
-    GroundSprite& g = GroundSprites(slot);
-    g = GroundSprite{};
-    g.Active = 1;
-    g.PosX = x;
-    g.PosY = y;
-    g.HalfHeight = 33;
-    g.Size = 50;
-    g.Health = health;
-    g.Speed = -1.5f;
-    g.Frame = kind;
-    return g;
-}
-
 // A ship that stands still, in the first free active slot.
 ActiveSprite& StillShip(float x, float y, int health) {
     const int slot = int(FindEmptySprite("0"));

@@ -91,6 +91,21 @@ protected:
         return n;
     }
 
+    // A live ground tile of this kind, half size 50 by 33, scrolling at -1.5.
+    static GroundSprite& Tile(int slot, int kind, float x, float y, int health = 9999) {
+        GroundSprite& g = GroundSprites(slot);
+        g = GroundSprite{};
+        g.Active = 1;
+        g.PosX = x;
+        g.PosY = y;
+        g.HalfHeight = 33;
+        g.Size = 50;
+        g.Health = health;
+        g.Speed = -1.5f;
+        g.Frame = kind;
+        return g;
+    }
+
     // Feeds the generator n values that make every Chance test fail.
     static void FeedMisses(int n) { rand_test_feed(std::vector<float>(size_t(n), 0.999f)); }
 
