@@ -620,6 +620,27 @@ TEST_F(Boss4Fight, DeathWhenTheBlastTakesTheBodysOwnSlot) {
     EXPECT_EQ(int(Player1.Score), 500);
 }
 
+TEST_F(Boss4Fight, AHalfsBurstInItsOwnSlotIsNotBoxedAsTheHalf) {
+    // Slots 1 to 20 in use: the dying upper half's "Expl3" takes slot 21
+    // itself, which then keeps the body shielded.
+    for (int i = 1; i <= 19; ++i) {
+        ActiveSprites(i).Active = 1;
+        ActiveSprites(i).Name = "Trig-";
+    }
+    ActiveSprite& b = Body();
+    b.Frame = 1;
+    ActiveSprite& h = Half(21, 3, 500, 129, 0);
+    Misses(1);
+    Update(21);
+    EXPECT_EQ(h.Name.trimmed(), "Expl3");
+    EXPECT_EQ(h.PosY, 129 - 62.5f);
+    EXPECT_EQ(BoxOf(CollisionLayer, Colour(21)).pixels, 0);
+    EXPECT_EQ(BoxOf(SpriteLayer, kUpper).pixels, 0);
+    Misses(2);
+    Update(BossSlot);
+    EXPECT_EQ(int(b.Frame), 1);
+}
+
 TEST_F(Boss4Fight, StartUnderTheSpawnLockIsExposedAtOnce) {
     ActiveSprite& b = Body();
     Game.SpawnLock = 1;  // the player died between the spawn and the first update
