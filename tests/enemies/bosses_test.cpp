@@ -1,6 +1,6 @@
 // The boss framework, "Boss1" and "Boss2" with its turrets, run through the
 // real active-sprite pass: the phase rows, the shared blocks in every form,
-// the edge cases of Part 5.102 and the two music swaps.
+// the edge cases of each phase and the two music swaps.
 #include "sprites/world.h"
 
 #include "enemies/bosses.h"
@@ -127,7 +127,7 @@ const uint32_t kLowerTurretColour = world::Rgb(100, 1, 18);
 
 }  // namespace
 
-// The rows of Part 5.102's phase table: how each phase moves, fires, can be
+// One row per boss phase: how each phase moves, fires, can be
 // hit and can die, each in the frame that first runs its steps.
 TEST_F(Bosses, PhaseRows) {
     struct Row {
