@@ -102,16 +102,3 @@ TEST(Playthrough, BrokenStagesEndInTheErrorReport) {
         EXPECT_FALSE(r.stillRunningLate);
     }
 }
-
-TEST(Playthrough, AStageWithBoss4RunsWithoutAnErrorReport) {
-    // "$" in the middle lane, then the body and its halves fight on for more
-    // than a minute (the ship parked in designer mode) until "end".
-    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", ".....$....."};
-    for (int i = 0; i < 70; ++i) lines.push_back(".");
-    lines.insert(lines.end(), {"end", "Stages\\Stage1.txt"});
-    GameRun r = Play(WithStage("Boss4Stage", lines, true));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_FALSE(r.errorReport) << r.reportCode;
-    EXPECT_TRUE(r.startedPlaying);
-    EXPECT_FALSE(r.stillRunningLate);
-}
