@@ -1,105 +1,26 @@
 // The real program on the virtual clock, in designer mode, with a stage that
-// spawns "Boss1" and then "Boss2", and one that spawns "Boss4": each runs to
-// the stage's end without an error report, and whenever a boss is on the
-// screen the boss tune plays and the level tune is paused (seen in the
+// spawns "Boss1" and then "Boss2", one that spawns "Boss3" and one that
+// spawns "Boss4": each runs to the stage's end without an error report, and
+// whenever a boss is on the screen the boss tune plays and the level tune is paused (seen in the
 // layer's snapshots: the picture shown and the sounds heard at a frame).
-#include <gtest/gtest.h>
+#include "enemies/boss_program.h"
 
-#include <lodepng.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
-
-namespace fs = std::filesystem;
+using namespace boss_program;
 
 namespace {
 
-struct Picture {
-    unsigned w = 0, h = 0;
-    std::vector<unsigned char> rgba;
-    uint32_t at(unsigned x, unsigned y) const {
-        const unsigned char* p = &rgba[4 * (size_t(y) * w + x)];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-};
-
-Picture Load(const fs::path& file) {
-    Picture p;
-    EXPECT_EQ(lodepng::decode(p.rgba, p.w, p.h, file.string()), 0u) << file;
-    return p;
+// The stage run must end with status 0, no error report, by the stage's
+// "end" long before the frame limit.
+StageRun RunStage(const std::string& name, const std::vector<std::string>& lines) {
+    StageRun run = PlayStage(name, lines);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.errorReport);
+    EXPECT_TRUE(run.EndedEarly());
+    return run;
 }
 
-// Whether the boss picture is shown with its left edge at x left (1080 by
-// default: the x of 1180 of "Boss1" and "Boss2" less their Size of 100) at
-// some height: nearly all of its non-black pixels (black is transparent)
-// found there. Shots may cover a few.
-bool Shows(const Picture& screen, const Picture& boss, unsigned left = 1080) {
-    if (screen.w != 1280 || screen.h != 720) return false;
-    for (unsigned top = 0; top + boss.h <= screen.h; ++top) {
-        int opaque = 0, same = 0;
-        for (unsigned y = 0; y < boss.h; y += 3)
-            for (unsigned x = 0; x + left < screen.w && x < boss.w; x += 3) {
-                const uint32_t c = boss.at(x, y);
-                if (c == 0) continue;
-                ++opaque;
-                same += screen.at(left + x, top + y) == c;
-            }
-        if (opaque > 0 && same * 10 >= opaque * 9) return true;
-    }
-    return false;
-}
-
-// "playing" or "paused" for each sound file heard, from a snapshot's list.
-std::string StateOf(const fs::path& soundsFile, const std::string& name) {
-    std::ifstream in(soundsFile);
-    std::string state, position, file;
-    while (in >> state >> position >> file)
-        if (file == name) return state;
-    return "silent";
-}
-
-constexpr int kStep = 60, kLimit = 6000;
-
-// The real program run on a copy of the game folder whose configuration
-// starts, in designer mode, at the stage Stages\<name>.txt of these lines
-// (CR LF ended), with a snapshot and its list of sounds every kStep frames up
-// to kLimit. It must end with status 0, no error report, by the stage's
-// "end" long before the frame limit. Gives the game folder.
-fs::path RunStage(const std::string& name, const std::vector<std::string>& lines) {
-    const fs::path home = fs::path(testing::TempDir()) / ("bw2_boss_program_" + name);
-    fs::remove_all(home);
-    fs::create_directories(home);
-    for (const char* dir : {"Images", "Sounds", "Music", "Stages", "Textures"})
-        fs::copy(fs::path(BW2_GAME_DIR) / dir, home / dir, fs::copy_options::recursive);
-    std::ofstream(home / "Brindlewake.inf", std::ios::binary)
-        << "1.0\r\n 1280 \r\n 720 \r\n 32 \r\n 0 \r\n 0 \r\n"
-        << "Stages\\" << name << ".txt\r\n 1 \r\nEDITME\r\nlocalhost\r\n";
-    {
-        std::ofstream f(home / "Stages" / (name + ".txt"), std::ios::binary);
-        for (const std::string& l : lines) f << l << "\r\n";
-    }
-    std::string frames;
-    for (int f = kStep; f <= kLimit; f += kStep) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-    fs::create_directories(home / "snap");
-    const std::string cmd = "cd '" + home.string() +
-                            "' && RTL_DISPLAY=headless RTL_CLOCK=virtual RTL_SEED=5 RTL_HOME=. "
-                            "RTL_FRAMES=" + std::to_string(kLimit) +
-                            " RTL_SNAPSHOT=snap RTL_SNAPSHOT_FRAMES=" + frames + " '" BW2_EXE
-                            "' > run.log 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0);
-    EXPECT_FALSE(fs::exists(home / "Error.txt"));
-    // Ended by the stage's "end", long before the frame limit.
-    EXPECT_FALSE(fs::exists(home / "snap" / ("frame_" + std::to_string(kLimit) + ".png")));
-    return home;
-}
+// "Boss1" and "Boss2" stand at x 1180 with Size 100: the left edge at 1080.
+constexpr unsigned kBoss12Left = 1080;
 
 }  // namespace
 
@@ -113,21 +34,21 @@ TEST(BossProgram, BossesSpawnedByTheScriptFightToTheBossTune) {
     for (int i = 0; i < 12; ++i) lines.push_back(".");
     lines.push_back("end");
     lines.push_back("Stages\\Bosses.txt");
-    const fs::path home = RunStage("Bosses", lines);
+    const StageRun run = RunStage("Bosses", lines);
 
-    const Picture boss1 = Load(home / "Images" / "Boss1.png");
-    const Picture boss2 = Load(home / "Images" / "Boss2.png");
+    const Picture boss1 = Load(run.home / "Images" / "Boss1.png");
+    const Picture boss2 = Load(run.home / "Images" / "Boss2.png");
     ASSERT_EQ(boss1.w, 201u);
     ASSERT_EQ(boss2.w, 201u);
     int levelOnly = 0, withBoss1 = 0, withBoss2 = 0, lastBoss1 = 0, firstBoss2 = 0;
-    for (int f = kStep; f < kLimit; f += kStep) {
-        const fs::path png = home / "snap" / ("frame_" + std::to_string(f) + ".png");
+    for (int f = run.step; f < run.limit; f += run.step) {
+        const fs::path png = run.Png(f);
         if (!fs::exists(png)) break;
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        const fs::path heard = home / "snap" / ("frame_" + std::to_string(f) + "_sounds.txt");
+        const fs::path heard = run.Heard(f);
         ASSERT_TRUE(fs::exists(heard));
         const Picture shown = Load(png);
-        const bool one = Shows(shown, boss1), two = Shows(shown, boss2);
+        const bool one = Shows(shown, boss1, kBoss12Left), two = Shows(shown, boss2, kBoss12Left);
         const std::string level = StateOf(heard, "Music\\Stage1.mp3");
         const std::string boss = StateOf(heard, "Music\\Boss.mp3");
         if (one || two) {
@@ -161,19 +82,19 @@ TEST(BossProgram, Boss4SpawnedByTheScriptFightsToTheBossTune) {
     for (int i = 0; i < 40; ++i) lines.push_back(".");
     lines.push_back("end");
     lines.push_back("Stages\\Boss4.txt");
-    const fs::path home = RunStage("Boss4", lines);
+    const StageRun run = RunStage("Boss4", lines);
 
     // The lower half ("Images\\Boss4a.png", Boss4Images(2)) is drawn last, on
     // top of the body and the upper half, with its left edge at x 980 (the
     // body's x of 1105 less its Size of 125).
-    const Picture lower = Load(home / "Images" / "Boss4a.png");
+    const Picture lower = Load(run.home / "Images" / "Boss4a.png");
     ASSERT_EQ(lower.w, 251u);
     int levelOnly = 0, withBoss4 = 0;
-    for (int f = kStep; f < kLimit; f += kStep) {
-        const fs::path png = home / "snap" / ("frame_" + std::to_string(f) + ".png");
+    for (int f = run.step; f < run.limit; f += run.step) {
+        const fs::path png = run.Png(f);
         if (!fs::exists(png)) break;
         SCOPED_TRACE(testing::Message() << "frame " << f);
-        const fs::path heard = home / "snap" / ("frame_" + std::to_string(f) + "_sounds.txt");
+        const fs::path heard = run.Heard(f);
         ASSERT_TRUE(fs::exists(heard));
         const bool shown = Shows(Load(png), lower, 980);
         const std::string level = StateOf(heard, "Music\\Stage1.mp3");
@@ -194,4 +115,48 @@ TEST(BossProgram, Boss4SpawnedByTheScriptFightsToTheBossTune) {
     }
     EXPECT_GT(levelOnly, 0);
     EXPECT_GE(withBoss4, 20);
+}
+
+TEST(BossProgram, Boss3SpawnedByTheScriptFightsToTheBossTune) {
+    // The boss three seconds in; it lives (nothing shoots it) until "end".
+    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", ".", "#"};
+    for (int i = 0; i < 10; ++i) lines.push_back(".");
+    lines.push_back("end");
+    lines.push_back("Stages\\Boss3.txt");
+    const StageRun run = RunStage("Boss3", lines);
+
+    // The body at x 1105 with Size 125: its square's left edge at 980, the
+    // front part's picture drawn over it while attached (phases 1 to 3).
+    const Picture front = Load(run.home / "Images" / "Boss3f.png");
+    ASSERT_EQ(front.w, 251u);
+    int levelOnly = 0, withBoss = 0, firstBoss = 0, lastBoss = 0;
+    for (int f = run.step; f < run.limit; f += run.step) {
+        if (!fs::exists(run.Png(f))) break;
+        SCOPED_TRACE(testing::Message() << "frame " << f);
+        ASSERT_TRUE(fs::exists(run.Heard(f)));
+        const bool shown = Shows(Load(run.Png(f)), front, 980);
+        const std::string level = StateOf(run.Heard(f), "Music\\Stage1.mp3");
+        const std::string boss = StateOf(run.Heard(f), "Music\\Boss.mp3");
+        if (shown) {
+            EXPECT_EQ(boss, "playing");
+            EXPECT_EQ(level, "paused");
+            if (firstBoss == 0) firstBoss = f;
+            lastBoss = f;
+            ++withBoss;
+        } else if (withBoss == 0 && level == "playing") {
+            EXPECT_EQ(boss, "silent");
+            ++levelOnly;
+        }
+        // Once there, the boss stays to the end: shown, and its tune on.
+        if (withBoss > 0) {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(boss, "playing");
+        }
+        EXPECT_EQ(StateOf(run.Heard(f), "Music\\Intro.mp3"), "silent");
+    }
+    RecordProperty("SnapshotsWithTheLevelTuneAlone", levelOnly);
+    RecordProperty("SnapshotsWithBoss3", withBoss);
+    EXPECT_GT(levelOnly, 0);
+    EXPECT_GE(withBoss, 8);
+    EXPECT_GT(lastBoss, firstBoss);
 }
