@@ -1,4 +1,4 @@
-// "Boss3" and its parts (Part 5.103): the phase table, the objects it creates
+// "Boss3" and its parts: the phase table, the objects it creates
 // with their exact arguments, the random draws in the order of the steps,
 // the pictures and boxes, and the edge cases. Phases are driven by setting
 // health and slot states, never by playing whole fights.
