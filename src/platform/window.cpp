@@ -444,7 +444,10 @@ void rtl::display_set_fullscreen(int method) {
                               unsigned(DisplayHeight(g_xdpy, screen)));
             XRaiseWindow(g_xdpy, g_xwin);
         } else if (saved.width > 0) {
-            XMoveResizeWindow(g_xdpy, g_xwin, saved.x, saved.y, unsigned(saved.width), unsigned(saved.height));
+            // Back to the window's own size; a window nobody placed sits at
+            // (-1, -1), so it comes back at the screen's corner, wholly shown.
+            XMoveResizeWindow(g_xdpy, g_xwin, std::max(saved.x, 0), std::max(saved.y, 0), unsigned(saved.width),
+                              unsigned(saved.height));
         }
         XFlush(g_xdpy);
     });

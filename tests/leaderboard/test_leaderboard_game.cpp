@@ -156,6 +156,7 @@ protected:
     bool EndGame(int score) {
         rtl_test_init(dir->path.string());
         error_set_handler(ThrowingHandler);
+        input_test_key(9, true);  // the title screen starts the next game at once
         SetupTimers();
         Player1.Score = score;
         Player1.GameComplete = 0;
@@ -216,18 +217,19 @@ TEST_F(GameOverTest, WithoutServerShowsGameOverAndGoesOn) {
 // ---------------------------------------------------------------- the real program
 
 TEST(LeaderboardProgram, TalksToTheServerAtStartUpAndGameOver) {
-    // Start-up downloads the board; q at frame 30 ends the game, whose game
-    // over downloads it again (score 0 is not submitted); the next game runs
-    // on to the frame limit.
+    // Start-up downloads the board; Tab held starts each game from its title
+    // screen (one pass and the 28 frames of the fly-off); q at frame 60 ends
+    // the game, whose game over downloads it again (score 0 is not
+    // submitted); the next game runs on to the frame limit.
     BoardServer server({});
     ASSERT_TRUE(server.listening());
     ScratchDir home;
     home.LinkGameData();
     WriteWhole(home.path / "Brindlewake.inf", ConfigText(Config(server.address())));
-    WriteWhole(home.path / "input.txt", "30 key 113 down\n31 key 113 up\n");
+    WriteWhole(home.path / "input.txt", "0 key 9 down\n60 key 113 down\n61 key 113 up\n");
     int status = child::run(BW2_EXE,
                             {{"RTL_DISPLAY", "headless"}, {"RTL_CLOCK", "virtual"}, {"RTL_HOME", home.path.string()},
-                             {"RTL_INPUT", (home.path / "input.txt").string()}, {"RTL_FRAMES", "120"},
+                             {"RTL_INPUT", (home.path / "input.txt").string()}, {"RTL_FRAMES", "150"},
                              {"RTL_SEED", "1"}, {"ALSOFT_DRIVERS", "null"}},
                             home.path / "out.txt", home.path / "err.txt", std::chrono::seconds(120));
     EXPECT_EQ(status, 0) << child::read_text(home.path / "err.txt");
