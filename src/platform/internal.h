@@ -184,6 +184,9 @@ std::string host_path(std::string_view game_name);
 // ---- sound (sound.cpp)
 void sound_startup();
 void sound_shutdown();
+// The sounds playing or paused now, one line each in the order they were
+// opened: "playing" or "paused", the position in seconds, the file name.
+std::string sound_snapshot_text();
 
 // ---- random numbers (rand.cpp)
 // Drops fed values and seeds the generator with its fixed default.

@@ -36,6 +36,7 @@ struct Voice {
     double started_at = 0;  // clock time at which position 0 played
     double paused_at = 0;   // position while paused
     double volume = 1;
+    std::string name;  // the file name it was opened from
 };
 
 struct Audio {
@@ -165,6 +166,18 @@ void sound_startup() {
     a.output_rate = rate > 0 ? rate : 44100;
 }
 
+std::string sound_snapshot_text() {
+    std::string text;
+    char pos[32];
+    for (Voice& v : audio().voices) {
+        const double p = position(v);
+        if (v.state == VoiceState::Stopped) continue;
+        std::snprintf(pos, sizeof pos, " %.3f ", p);
+        text += (v.state == VoiceState::Playing ? "playing" : "paused") + std::string(pos) + v.name + "\n";
+    }
+    return text;
+}
+
 void sound_shutdown() {
     Audio& a = audio();
     for (Voice& v : a.voices) {
@@ -201,6 +214,7 @@ int32_t sound_open(std::string_view file_name) {
     bytes = {};
 
     Voice v;
+    v.name = std::string(file_name);
     v.source_rate = s.rate;
     v.channels = s.channels;
     v.source_frames = s.frames();

@@ -80,7 +80,22 @@ int run_game(void (*game_main)()) {
     }
 }
 
+// What is heard at a snapshot: the sounds playing or paused, beside the picture.
+void write_sound_snapshot(long frame) {
+    const std::string file =
+        (fs::path(rtl::settings().snapshot_dir) / ("frame_" + std::to_string(frame) + "_sounds.txt")).string();
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "snapshot %s: cannot be written\n", file.c_str());
+        return;
+    }
+    const std::string text = rtl::sound_snapshot_text();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
 void write_snapshot(long frame) {
+    write_sound_snapshot(frame);
     const rtl::Image* img = rtl::image_try(screen_selected());
     const std::string file =
         (fs::path(rtl::settings().snapshot_dir) / ("frame_" + std::to_string(frame) + ".png")).string();
