@@ -74,7 +74,11 @@ void TitleScreen() {
     Player1.PosY = Game.ResY - 40;
     timer_control(TitleTimer, TIMER_ON);
     SpriteInit(Game.ResX - 20, Game.ResY - 30, 0, 0, "Ship3", 20, 0, 1, 1, 0, 0, 0, 20, 0);
+    // Before the first game nothing has made the text layer's black
+    // transparent yet: without this the loading screen hides the demo.
     image_set_dest(TextLayer);
+    screen_clear();
+    image_clear_color(black);
 
     // ---- the title loop, until Tab is held at the end of a pass
     for (;;) {

@@ -340,6 +340,27 @@ TEST_F(Title, TabHeldFromTheStartRunsOnePassThenTheFlyOff) {
     EXPECT_EQ(PlayingSounds(), std::vector<int>{18});
 }
 
+// At start-up the text layer is a fresh, opaque black image holding the
+// loading messages; the first title must still show the demo beneath it.
+TEST_F(Title, TheFirstTitleShowsTheDemoThroughAFreshTextLayer) {
+    const int32_t used = TextLayer;
+    TextLayer = image_new(W, H, 32);
+    image_set_dest(TextLayer);
+    screen_print("Loading Pictures");
+    input_test_key(9, true);
+    const fs::path snaps = Home / "fresh_snaps";
+    fs::remove_all(snaps);
+    fs::create_directories(snaps);
+    const long base = rtl::frame_count();
+    rtl::settings().snapshot_dir = snaps.string();
+    rtl::settings().snapshot_frames = {base + 2};
+    ASSERT_EQ(RunTitle().end, End::Returned);
+    EXPECT_EQ(ShipX(snaps / ("frame_" + std::to_string(base + 2) + ".png"), H - 40, PictureColour(11)), 10);
+    EXPECT_EQ(CellsDiffer(TextLayer, 11, 1, "PRESS TAB TO START, ESC TO QUIT", kRed, kBlack), 0);
+    image_free(TextLayer);
+    TextLayer = used;
+}
+
 TEST_F(Title, AfterItReturnsEverythingIsAsTheGameNeedsIt) {
     Player1.PosX = 123.5f;
     Player1.PosY = 456;
