@@ -53,6 +53,10 @@ public:
     // Waits until the connection has been served.
     void join() {
         if (fd_ >= 0) {
+            // A connection still waiting to be accepted is served first;
+            // only a server that nobody called is woken by the shutdown.
+            pollfd p{fd_, POLLIN, 0};
+            if (conn_ < 0 && ::poll(&p, 1, 0) == 1 && thread_.joinable()) thread_.join();
             ::shutdown(fd_, SHUT_RDWR);
             ::close(fd_);
             fd_ = -1;
