@@ -5,6 +5,16 @@
 #include <cstdio>
 #include <unistd.h>
 
+void input_test_script(const std::string& file) { rtl::input_load_script(file); }
+
+void rtl_test_advance_clock(double seconds) { rtl::advance_virtual(seconds); }
+
+long rtl_test_frame_count() { return rtl::frame_count(); }
+
+void rtl_test_end_at_frame(long frame) { rtl::settings().frames = frame; }
+
+bool net_test_is_open(int32_t handle) { return rtl::net_is_handle(handle); }
+
 void rtl_test_init(const std::string& home) {
     rtl::Settings& s = rtl::settings();
     s.headless = true;

@@ -35,8 +35,23 @@ void input_test_key(int code, bool down);
 void input_test_typed_line(const std::string& line);
 void input_test_clear();
 
-// The virtual clock, in seconds since rtl_test_init.
+// Scripted input from a file in the form RTL_INPUT takes; its frame numbers
+// count as rtl_test_frame_count does.
+void input_test_script(const std::string& file);
+
+// The virtual clock, in seconds since rtl_test_init, and a jump of it, as if
+// that much time had passed at once.
 double rtl_test_clock();
+void rtl_test_advance_clock(double seconds);
+
+// Frames that frame_limit has counted so far, and the frame count at which it
+// ends the program with rtl_program_end, as RTL_FRAMES does (-1: never).
+// rtl_test_init leaves the end as it is.
+long rtl_test_frame_count();
+void rtl_test_end_at_frame(long frame);
+
+// Whether a TCP connection handle is open.
+bool net_test_is_open(int32_t handle);
 
 // Sounds: whether an audio device is open, and what a handle holds.
 bool sound_test_device();

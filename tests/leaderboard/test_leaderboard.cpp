@@ -4,7 +4,6 @@
 #include "board_server.h"
 
 #include "leaderboard/leaderboard.h"
-#include "platform/internal.h"
 #include "platform/testing.h"
 #include "shell/records.h"
 
@@ -66,7 +65,7 @@ protected:
         ServerAddress = s->address();
         return s;
     }
-    static bool Open() { return rtl::net_is_handle(int32_t(ServerHandle)); }
+    static bool Open() { return net_test_is_open(int32_t(ServerHandle)); }
     static void ExpectBoardUnchanged(int from = 1) {
         for (int i = from; i <= 20; ++i) {
             EXPECT_EQ(Leaderboard(i).Name.trimmed(), "OLD") << "entry " << i;
@@ -408,7 +407,7 @@ TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
     EXPECT_TRUE(Open());
     EXPECT_EQ(ConnectToServer(), 1) << "a later connection still works";
     EXPECT_NE(ServerHandle, first);
-    EXPECT_TRUE(rtl::net_is_handle(int32_t(first)));
+    EXPECT_TRUE(net_test_is_open(int32_t(first)));
     EXPECT_EQ(server->connections(), 2);
     EXPECT_EQ(server->received(), Join({ConnectSequence(), {"CLOSE"}, ConnectSequence()}));
 }
@@ -481,7 +480,7 @@ TEST_F(LeaderboardTest, GetMsgDropsAReplyFoundAfterTheDeadline) {
     timer = timer_new();
     timer_set_handler(timer, 0.1005, [] {
         timer_control(timer, TIMER_OFF);
-        rtl::advance_virtual(takes);
+        rtl_test_advance_clock(takes);
         server->say("LATE");
     });
     for (auto [seconds, reply] : {std::pair{2.0, "LATE"}, std::pair{3.5, "TIMEOUT"}}) {

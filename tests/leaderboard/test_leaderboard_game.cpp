@@ -6,7 +6,6 @@
 
 #include "leaderboard/leaderboard.h"
 #include "platform/child_process.h"
-#include "platform/internal.h"
 #include "shell/shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +165,7 @@ protected:
         int watch = timer_new();
         timer_set_handler(watch, 0.5, WatchScreen);
         timer_control(watch, TIMER_ON);
-        rtl::settings().frames = rtl::frame_count() + 600;  // in case a title screen waits
+        rtl_test_end_at_frame(rtl_test_frame_count() + 600);  // in case a title screen waits
         bool next = false;
         try {
             GameOver();
@@ -174,7 +173,7 @@ protected:
             next = true;
         } catch (const rtl_program_end&) {
         }
-        rtl::settings().frames = -1;
+        rtl_test_end_at_frame(-1);
         timer_control(watch, TIMER_OFF);
         return next;
     }

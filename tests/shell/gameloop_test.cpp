@@ -3,7 +3,6 @@
 // and stage change, the quit keys and the next game after a game over.
 #include "shell_fixture.h"
 
-#include "platform/internal.h"
 #include "sprites/sprites.h"
 #include "stage/stage.h"
 
@@ -53,16 +52,16 @@ protected:
         Game.DesignerMode = 0;
         Game.StageFile = "Stages\\Stage1.txt";
     }
-    void TearDown() override { rtl::settings().frames = -1; }
+    void TearDown() override { rtl_test_end_at_frame(-1); }
 
     // Scripted input: frame k counts from the next frame the loop runs.
     void Script(const std::vector<std::pair<int, std::string>>& events) {
-        long base = rtl::frame_count();
+        long base = rtl_test_frame_count();
         std::string text;
         for (auto& [k, e] : events) text += std::to_string(base + k) + " " + e + "\n";
         fs::path file = g_dir->path / "input.txt";
         WriteWhole(file, text);
-        rtl::input_load_script(file.string());
+        input_test_script(file.string());
     }
 
     enum class End { FrameLimit, ProgramEnd, NextGame };
@@ -72,13 +71,13 @@ protected:
     };
     // Runs the game loop until n whole frames have run or it ends by itself.
     Run RunFrames(int n) {
-        long base = rtl::frame_count();
-        rtl::settings().frames = base + n + 1;
+        long base = rtl_test_frame_count();
+        rtl_test_end_at_frame(base + n + 1);
         End end;
         try {
             PlayGame();
         } catch (const rtl_program_end&) {
-            end = rtl::frame_count() == base + n + 1 ? End::FrameLimit : End::ProgramEnd;
+            end = rtl_test_frame_count() == base + n + 1 ? End::FrameLimit : End::ProgramEnd;
         } catch (const NewGame&) {
             end = End::NextGame;
         } catch (const RaisedError& e) {
@@ -86,8 +85,8 @@ protected:
                           << error_file() << " line " << error_line();
             end = End::ProgramEnd;
         }
-        rtl::settings().frames = -1;
-        long frames = rtl::frame_count() - base;
+        rtl_test_end_at_frame(-1);
+        long frames = rtl_test_frame_count() - base;
         return {end, end == End::FrameLimit ? frames - 1 : frames};
     }
     int ActiveLasers(const char* name) {
