@@ -152,7 +152,9 @@ protected:
         delete dir;
     }
     // Ends a game with this score; true when the game went on to the next.
-    bool EndGame(int score) {
+    // A player without a name has "EDITME" and the leaderboard off, as
+    // start-up leaves them.
+    bool EndGame(int score, bool named = true) {
         rtl_test_init(dir->path.string());
         error_set_handler(ThrowingHandler);
         input_test_key(9, true);  // the title screen starts the next game at once
@@ -160,7 +162,8 @@ protected:
         Player1.Score = score;
         Player1.GameComplete = 0;
         Game.DesignerMode = 0;
-        Game.LeaderboardActive = 1;
+        Game.PlayerName = named ? "Tester" : "EDITME";
+        Game.LeaderboardActive = named ? 1 : 0;
         g_saw_game_over = g_saw_high_score = false;
         int watch = timer_new();
         timer_set_handler(watch, 0.5, WatchScreen);
@@ -180,24 +183,26 @@ protected:
 };
 
 TEST_F(GameOverTest, ScoreAboveEntry20IsSubmitted) {
-    // Entry 20 of the test server's board has 100 points.
+    // Entry 20 of the test server's board has 100 points; a player without a
+    // name never submits.
     struct Case {
         int score;
+        bool named;
         bool submitted;
     };
-    for (Case c : {Case{101, true}, Case{100, false}}) {
-        SCOPED_TRACE(c.score);
+    for (Case c : {Case{101, true, true}, Case{100, true, false}, Case{101, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.score << (c.named ? " named" : " without a name"));
         BoardServer server({});
         ASSERT_TRUE(server.listening());
         ServerAddress = server.address();
-        EXPECT_TRUE(EndGame(c.score));
+        EXPECT_TRUE(EndGame(c.score, c.named));
         Messages want = Join({ConnectSequence(), DownloadSequence()});
         if (c.submitted)
             want = Join({want, {"SENDSCORE", " 1", "TESTER", " " + std::to_string(c.score)}, DownloadSequence()});
         want.push_back("CLOSE");
         EXPECT_EQ(server.received(), want);
         EXPECT_EQ(server.submissions().size(), c.submitted ? 1u : 0u);
-        EXPECT_EQ(Game.PlayerName.trimmed(), "Tester") << "the stored name keeps its case";
+        EXPECT_EQ(Game.PlayerName.trimmed(), c.named ? "Tester" : "EDITME") << "the stored name keeps its case";
         EXPECT_EQ(g_saw_high_score, c.submitted);
         if (!c.submitted) {
             EXPECT_TRUE(g_saw_game_over);
