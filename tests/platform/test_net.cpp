@@ -23,18 +23,34 @@ struct Raised {
     int code;
 };
 
+// A TCP socket bound to a free port of 127.0.0.1, whose address it leaves in
+// `a`; -1 when the port cannot be bound.
+int BindLoopback(sockaddr_in& a) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    a = sockaddr_in{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return fd;
+}
+
+// The layer's address text for a port of 127.0.0.1.
+std::string LoopbackAddress(const sockaddr_in& a) {
+    return "TCP/IP:" + std::to_string(ntohs(a.sin_port)) + ":127.0.0.1";
+}
+
 // Listens on 127.0.0.1; `serve` gets each accepted connection on a thread.
 class Server {
 public:
     explicit Server(std::function<void(int)> serve) : serve_(std::move(serve)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        sockaddr_in a;
+        fd_ = BindLoopback(a);
+        address_ = LoopbackAddress(a);
         ::listen(fd_, 4);
         thread_ = std::thread([this] {
             int c = ::accept(fd_, nullptr, nullptr);
@@ -63,13 +79,13 @@ public:
         }
         if (thread_.joinable()) thread_.join();
     }
-    std::string address() const { return "TCP/IP:" + std::to_string(port_) + ":127.0.0.1"; }
+    const std::string& address() const { return address_; }
 
 private:
     std::function<void(int)> serve_;
     int fd_ = -1;
     std::atomic<int> conn_{-1};
-    int port_ = 0;
+    std::string address_;
     std::thread thread_;
 };
 
@@ -115,32 +131,18 @@ TEST_F(Net, MalformedAddressIsError5) {
 
 TEST_F(Net, NoServerGivesZero) {
     // a port that was just free: refused
-    int port;
-    {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        ::close(fd);
-    }
-    EXPECT_EQ(net_open_client("TCP/IP:" + std::to_string(port) + ":127.0.0.1"), 0);
+    sockaddr_in a;
+    ::close(BindLoopback(a));
+    EXPECT_EQ(net_open_client(LoopbackAddress(a)), 0);
     EXPECT_EQ(net_open_client("TCP/IP:3571:no-such-host.invalid"), 0);
 }
 
 // A server that never answers the connect (its queue is full, so the
 // handshake is dropped) costs the connect time-out and gives 0, never a hang.
 TEST_F(Net, UnansweredConnectGivesUpWithZero) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    sockaddr_in a;
+    int fd = BindLoopback(a);
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(::listen(fd, 0), 0);
     std::vector<int> fillers;  // never accepted
     for (int i = 0; i < 4; ++i) {
@@ -150,7 +152,7 @@ TEST_F(Net, UnansweredConnectGivesUpWithZero) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(net_open_client("TCP/IP:" + std::to_string(ntohs(a.sin_port)) + ":127.0.0.1"), 0);
+    EXPECT_EQ(net_open_client(LoopbackAddress(a)), 0);
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GT(waited, 1.0) << "refused at once: the queue was not full";
     EXPECT_LT(waited, 10.0);
