@@ -49,6 +49,9 @@ void rtl_test_advance_clock(double seconds);
 // rtl_test_init leaves the end as it is.
 long rtl_test_frame_count();
 void rtl_test_end_at_frame(long frame);
+// Snapshots of the shown image at these frame counts, written into the folder
+// as RTL_SNAPSHOT and RTL_SNAPSHOT_FRAMES have them; no frames: none.
+void rtl_test_snapshots(const std::string& folder, std::vector<long> frames);
 
 // Whether a TCP connection handle is open.
 bool net_test_is_open(int32_t handle);

@@ -4,7 +4,6 @@
 // and the credits screen.
 #include "player/world_fixture.h"
 
-#include "platform/internal.h"
 #include "shell/shell.h"
 
 #include <fstream>
@@ -53,14 +52,13 @@ protected:
         fs::remove(Home / "Brindlewake.inf");
     }
     void TearDown() override {
-        rtl::settings().frames = -1;
-        rtl::settings().snapshot_dir.clear();
-        rtl::settings().snapshot_frames.clear();
+        rtl_test_end_at_frame(-1);
+        rtl_test_snapshots("", {});
     }
 
     // Scripted input: frame k is the k-th frame of the next run.
     void Script(const std::vector<std::string>& events) {
-        long base = rtl::frame_count();
+        long base = rtl_test_frame_count();
         std::string text;
         for (const std::string& e : events) {
             size_t space = e.find(' ');
@@ -68,7 +66,7 @@ protected:
         }
         fs::path file = Home / "input.txt";
         std::ofstream(file, std::ios::binary) << text;
-        rtl::input_load_script(file.string());
+        input_test_script(file.string());
     }
 
     enum class End { Returned, FrameLimit, ProgramEnd };
@@ -80,21 +78,21 @@ protected:
     // TitleScreen until it returns, the program ends, or it reaches its
     // (limit + 1)-th frame_limit call (counted as the limit's frames).
     Run RunTitle(long limit = 100000) {
-        long base = rtl::frame_count();
-        rtl::settings().frames = base + limit + 1;
+        long base = rtl_test_frame_count();
+        rtl_test_end_at_frame(base + limit + 1);
         Run r{End::Returned, 0};
         try {
             TitleScreen();
         } catch (const rtl_program_end& e) {
-            r.end = rtl::frame_count() == base + limit + 1 ? End::FrameLimit : End::ProgramEnd;
+            r.end = rtl_test_frame_count() == base + limit + 1 ? End::FrameLimit : End::ProgramEnd;
             r.status = e.status;
         } catch (const RunTimeError& e) {
             ADD_FAILURE() << "run-time error " << e.code << " in " << error_function() << ", line "
                           << error_line();
             r.end = End::ProgramEnd;
         }
-        rtl::settings().frames = -1;
-        r.frames = rtl::frame_count() - base - (r.end == End::FrameLimit ? 1 : 0);
+        rtl_test_end_at_frame(-1);
+        r.frames = rtl_test_frame_count() - base - (r.end == End::FrameLimit ? 1 : 0);
         return r;
     }
 
@@ -319,9 +317,10 @@ TEST_F(Title, TabHeldFromTheStartRunsOnePassThenTheFlyOff) {
     const fs::path snaps = Home / "snaps";
     fs::remove_all(snaps);
     fs::create_directories(snaps);
-    long base = rtl::frame_count();
-    rtl::settings().snapshot_dir = snaps.string();
-    for (long f = 1; f <= 30; ++f) rtl::settings().snapshot_frames.push_back(base + f);
+    long base = rtl_test_frame_count();
+    std::vector<long> frames;
+    for (long f = 1; f <= 30; ++f) frames.push_back(base + f);
+    rtl_test_snapshots(snaps.string(), frames);
     Run r = RunTitle();
     ASSERT_EQ(r.end, End::Returned);
     // One title pass, 22 drawn fly-off frames and the final step.
@@ -351,9 +350,8 @@ TEST_F(Title, TheFirstTitleShowsTheDemoThroughAFreshTextLayer) {
     const fs::path snaps = Home / "fresh_snaps";
     fs::remove_all(snaps);
     fs::create_directories(snaps);
-    const long base = rtl::frame_count();
-    rtl::settings().snapshot_dir = snaps.string();
-    rtl::settings().snapshot_frames = {base + 2};
+    const long base = rtl_test_frame_count();
+    rtl_test_snapshots(snaps.string(), {base + 2});
     ASSERT_EQ(RunTitle().end, End::Returned);
     EXPECT_EQ(ShipX(snaps / ("frame_" + std::to_string(base + 2) + ".png"), H - 40, PictureColour(11)), 10);
     EXPECT_EQ(CellsDiffer(TextLayer, 11, 1, "PRESS TAB TO START, ESC TO QUIT", kRed, kBlack), 0);
