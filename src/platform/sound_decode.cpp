@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -127,6 +128,8 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
     int err = 0;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     if (!mh) return false;
+    // Deleted also when running out of memory below (deleting closes it too).
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> owner(mh, mpg123_delete);
     // Quiet: a damaged file must not print anything.
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(mh);
@@ -170,7 +173,7 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
         }
         mpg123_close(mh);
     }
-    mpg123_delete(mh);
+    owner.reset();
     // Keep whole frames only.
     if (out.channels) out.samples.resize(out.samples.size() / size_t(out.channels) * size_t(out.channels));
     return ok && !too_long && out.channels && sound_fits(out.rate, uint64_t(out.frames())) && !out.samples.empty();
@@ -197,6 +200,8 @@ void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint6
     SpeexResamplerState* st = speex_resampler_init(spx_uint32_t(ch), spx_uint32_t(in.rate),
                                                    spx_uint32_t(out_rate), kResampleQuality, &err);
     if (!st) return;
+    // Destroyed also when an allocation below fails.
+    std::unique_ptr<SpeexResamplerState, void (*)(SpeexResamplerState*)> owner(st, speex_resampler_destroy);
     speex_resampler_skip_zeros(st);
     const uint64_t latency = uint64_t(speex_resampler_get_input_latency(st));
     // History before the stretch, a whole number of steps so the phase agrees.
@@ -223,7 +228,7 @@ void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint6
     run(in.samples.data() + feed_from * ch, feed_to - feed_from);
     std::vector<int16_t> silence(size_t((latency + 1) * ch), 0);
     run(silence.data(), latency + 1);  // flush the filter's tail at the end of the sound
-    speex_resampler_destroy(st);
+    owner.reset();
     for (uint64_t f = out_from; f < out_to && skip + (f - out_from) < made; ++f)
         for (uint64_t c = 0; c < ch; ++c) out[size_t(f * ch + c)] = tmp[size_t((skip + f - out_from) * ch + c)];
 }
