@@ -279,14 +279,17 @@ TEST_F(Net, FloodArrivesInBoundedPieces) {
 }
 
 TEST_F(Net, ProgramEndClosesConnections) {
-    std::atomic<bool> saw_end{false};
+    std::atomic<bool> accepted{false}, saw_end{false};
     Server server([&](int c) {
+        accepted = true;
         pollfd p{c, POLLIN, 0};
         char b;
         saw_end = ::poll(&p, 1, 5000) == 1 && ::recv(c, &b, 1, 0) == 0;
     });
     int32_t h = net_open_client(server.address());
     ASSERT_NE(h, 0);
+    // Once accepted: a listener shut down first drops the connection unseen.
+    for (int i = 0; i < 500 && !accepted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_THROW(sys_end_with_prompt(0), rtl_program_end);
     EXPECT_FALSE(rtl::net_is_handle(h));
     server.join();
