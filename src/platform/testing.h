@@ -75,3 +75,9 @@ struct SoundTestInfo {
     float source_gain = 0;
 };
 SoundTestInfo sound_test_info(int32_t sound);
+
+// The name lookup of net_open_client, in place of getaddrinfo (nullptr puts
+// getaddrinfo back). It runs on the layer's lookup thread.
+struct addrinfo;
+using LookupFunction = int (*)(const char* host, const char* port, const addrinfo* hints, addrinfo** result);
+void net_test_lookup(LookupFunction lookup);

@@ -8,7 +8,10 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -160,6 +163,44 @@ TEST_F(Net, UnansweredConnectGivesUpWithZero) {
     ::close(fd);
 }
 
+// A name lookup that hangs: each connect gives up at its deadline, and
+// one lookup thread at a time does the work, however many connects there
+// are; once lookups answer again, connects work again.
+namespace hanging {
+std::mutex m;
+std::condition_variable cv;
+bool released = false;
+int running = 0, most = 0, calls = 0;
+int lookup(const char* host, const char* port, const addrinfo* hints, addrinfo** result) {
+    std::unique_lock lock(m);
+    ++calls;
+    most = std::max(most, ++running);
+    cv.wait(lock, [] { return released; });
+    --running;
+    lock.unlock();
+    return ::getaddrinfo(host, port, hints, result);
+}
+}  // namespace hanging
+
+TEST_F(Net, AHangingLookupHoldsOneThreadNotOnePerConnect) {
+    Server server([](int c) { ::send(c, "OK", 2, 0); });
+    net_test_lookup(hanging::lookup);
+    EXPECT_EQ(net_open_client(server.address()), 0);
+    EXPECT_EQ(net_open_client(server.address()), 0);
+    EXPECT_EQ(net_open_client("TCP/IP:3571:localhost"), 0);
+    {
+        std::lock_guard lock(hanging::m);
+        EXPECT_EQ(hanging::most, 1) << "lookups running at once";
+        EXPECT_EQ(hanging::calls, 1) << "the same host was looked up again while its lookup hung";
+        hanging::released = true;
+    }
+    hanging::cv.notify_all();
+    int32_t h = net_open_client(server.address());
+    EXPECT_LT(h, 0);
+    EXPECT_EQ(poll_reply(h, 3), "OK");
+    net_test_lookup(nullptr);
+}
+
 TEST_F(Net, ExchangeWithALivePeer) {
     Server server([](int c) {
         std::string hello = read_exactly(c, 5);
@@ -244,14 +285,17 @@ TEST_F(Net, FloodArrivesInBoundedPieces) {
 }
 
 TEST_F(Net, ProgramEndClosesConnections) {
-    std::atomic<bool> saw_end{false};
+    std::atomic<bool> accepted{false}, saw_end{false};
     Server server([&](int c) {
+        accepted = true;
         pollfd p{c, POLLIN, 0};
         char b;
         saw_end = ::poll(&p, 1, 5000) == 1 && ::recv(c, &b, 1, 0) == 0;
     });
     int32_t h = net_open_client(server.address());
     ASSERT_NE(h, 0);
+    // Once accepted: a listener shut down first drops the connection unseen.
+    for (int i = 0; i < 500 && !accepted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_THROW(sys_end_with_prompt(0), rtl_program_end);
     EXPECT_FALSE(rtl::net_is_handle(h));
     server.join();
