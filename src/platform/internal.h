@@ -119,7 +119,8 @@ void display_set_fullscreen(int method);
 void display_hide_pointer();
 void display_clip_pointer(int left, int top, int right, int bottom);
 void display_warp_pointer(int x, int y);  // shown-image pixels
-// Throws rtl_program_end{0} once the window has been closed (wait points).
+// Throws rtl_program_end{0} once the window has been closed (wait points,
+// and every service point: display_service).
 void display_check_closed();
 // Window start-up (first thread): opens the window; then runs its event
 // loop until the window is closed.

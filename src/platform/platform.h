@@ -10,11 +10,28 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
-using rtl_loc = std::source_location;
+// Where a call was made: the caller's file, line and routine. As a default
+// argument, current() is filled at the call site (GCC and Clang both give
+// __builtin_FILE, __builtin_LINE and __builtin_FUNCTION that meaning).
+struct rtl_loc {
+    const char* file_ = "";
+    unsigned line_ = 0;
+    const char* function_ = "";
+    static constexpr rtl_loc current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                                     const char* function = __builtin_FUNCTION()) noexcept {
+        rtl_loc loc;
+        loc.file_ = file;
+        loc.line_ = line;
+        loc.function_ = function;
+        return loc;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+    constexpr const char* function_name() const noexcept { return function_; }
+};
 #define RTL_HERE rtl_loc loc = rtl_loc::current()
 
 // ---------------------------------------------------------------- images

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 namespace rtl {
@@ -210,8 +211,14 @@ int32_t sound_open(std::string_view file_name) {
     a.started = true;
     std::vector<uint8_t> bytes;
     DecodedSound s;
-    if (!read_whole_file(host_path(file_name), bytes) || !decode_sound(bytes, s)) return 0;
-    bytes = {};
+    std::vector<int16_t> pcm;
+    try {
+        if (!read_whole_file(host_path(file_name), bytes) || !decode_sound(bytes, s)) return 0;
+        bytes = {};
+        if (a.context) pcm = resample(s, a.output_rate);
+    } catch (const std::exception&) {
+        return 0;  // out of memory or beyond what a sound may be: not loaded, as a missing file
+    }
 
     Voice v;
     v.name = std::string(file_name);
@@ -220,7 +227,6 @@ int32_t sound_open(std::string_view file_name) {
     v.source_frames = s.frames();
     v.length = double(s.frames()) / s.rate;
     if (a.context) {
-        std::vector<int16_t> pcm = resample(s, a.output_rate);
         s.samples = {};
         alGetError();
         alGenBuffers(1, &v.buffer);

@@ -1,5 +1,6 @@
 // The generated game folder: every picture, effect, tune, texture and the
 // configuration the game opens is there and loads through the layer.
+#include "common/picture_tables.h"
 #include "platform/platform.h"
 #include "platform/sound_decode.h"
 #include "platform/testing.h"
@@ -32,47 +33,6 @@ protected:
         error_set_handler(throwing_handler);
     }
 };
-
-// Every picture the game loads at start-up, in loading order, by table.
-struct PictureTable {
-    const char* table;
-    std::vector<std::string> files;
-};
-std::vector<std::string> lettered(const std::string& stem, int count, const std::string& tail = "") {
-    std::vector<std::string> v;
-    for (int i = 0; i < count; ++i) v.push_back(stem + char('a' + i) + tail);
-    return v;
-}
-std::vector<PictureTable> picture_tables() {
-    return {
-        {"AsteroidImages", lettered("Asteroid1", 3)},
-        {"BallImages", lettered("Ball1", 4)},
-        {"Boss1Image", {"Boss1"}},
-        {"Boss2Images", {"Boss2", "Boss2a", "Boss2b"}},
-        {"Boss3Images", {"Boss3m", "Boss3t", "Boss3b", "Boss3f"}},
-        {"Boss4Images", {"Boss4", "Boss4a", "Boss4b"}},
-        {"LaserImage", {"Laser"}},
-        {"Health1Images", lettered("Health1", 4)},
-        {"Health5Images", lettered("Health5", 4)},
-        {"SpeedImages", lettered("Speed", 4)},
-        {"SpecialPickupImages", lettered("SLaser", 4)},
-        {"LifeImages", lettered("Life", 4)},
-        {"SpecialBeamImages",
-         {"Laser2a", "Laser2ae", "Laser2b", "Laser2be", "Laser2c", "Laser2ce", "Laser2d", "Laser2de", "Laser2e",
-          "Laser2ee", "Laser2f", "Laser2fe", "Laser2g", "Laser2ge", "Laser2h", "Laser2i", "Laser2j"}},
-        {"Laser3Images", {"Laser3g", "Laser3f", "Laser3e", "Laser3d", "Laser3c", "Laser3b", "Laser3a"}},
-        {"Laser4Image", {"Laser4"}},
-        {"LightningImages", lettered("Lightning1", 8)},
-        {"ShipImages", {"Ship2", "Ship3", "Ship4", "Ship5", "Ship6", "Ship7", "Ship8", "Ship9"}},
-        {"Explosion1Images", lettered("Explosion1", 14)},
-        {"Explosion2Images", lettered("Explosion2", 6)},
-        {"TeleportImages", lettered("Teleport1", 10)},
-        {"ShrapImages", lettered("Shrap", 8)},
-        {"StarImages", {"Star1", "Star2", "Star3"}},
-        {"FlameImages", lettered("Flame", 4)},
-        {"PlayerImages", {"Ship1", "Ship1u", "Ship1d", "Ship1da", "Ship1db", "Ship1dc", "Ship1dd"}},
-    };
-}
 
 uint32_t alpha(uint32_t argb) { return argb >> 24; }
 

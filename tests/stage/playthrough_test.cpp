@@ -39,11 +39,14 @@ fs::path GameFolder(const std::string& name, const std::string& stage, bool desi
 
 GameRun Play(const fs::path& home) {
     fs::create_directories(home / "snap");
+    // Tab held from the start: outside designer mode the title screen starts
+    // the game after its first pass.
+    std::ofstream(home / "input.txt", std::ios::binary) << "0 key 9 down\n";
     // A stage that never ends stops at the frame limit with its late picture
     // taken; pictures 3 and 4 minutes after the stage start (which takes five
     // seconds) tell how long it ran.
     std::string cmd = "cd '" + home.string() +
-                      "' && RTL_DISPLAY=headless RTL_CLOCK=virtual RTL_SEED=11 RTL_HOME=. "
+                      "' && RTL_DISPLAY=headless RTL_CLOCK=virtual RTL_SEED=11 RTL_HOME=. RTL_INPUT=input.txt "
                       "RTL_FRAMES=40000 RTL_SNAPSHOT=snap RTL_SNAPSHOT_FRAMES=3000,11100,14700,39000 '" BW2_EXE
                       "' > run.log 2>&1";
     int raw = std::system(cmd.c_str());
