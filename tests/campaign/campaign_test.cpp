@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,8 +66,8 @@ public:
     long frames = 0;
 
     // Called by the test's timer: once in every frame limiter wait, and
-    // also during the game's delays, where nothing is steered.
-
+    // also during the game's delays, where nothing is steered. The
+    // "gameover" line ends the run: the game-over screen is the game's.
     void Tick() {
         if (Player1.GameComplete == 1) {
             gameComplete = true;
@@ -549,6 +548,7 @@ TEST(Campaign, AutopilotPlaysTheFourStagesAndBeatsEveryBoss) {
                     b.died ? "died by its death steps" : "not beaten");
     }
     EXPECT_TRUE(over) << "the game ended otherwise, status " << endStatus << " at frame " << pilot.frames;
+    EXPECT_TRUE(pilot.titleSeen);
     EXPECT_FALSE(fs::exists(dir.path / "Error.txt")) << ReadWhole(dir.path / "Error.txt");
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE("Boss" + std::to_string(n));
