@@ -3,8 +3,9 @@
 // the title texts, the leaderboard and the name entry, and the fly-off when
 // Tab starts a game. Esc leaves through the credits (credits.cpp).
 //
-// The steps are lambdas of TitleScreen, so the error report names the
-// "Graphics" unit for every one of them, as it does for TitleScreen.
+// The steps are lambdas of TitleScreen. The layer records an error in one as
+// a routine named "operator()", which the report's table of units gives
+// TitleScreen's unit, "Graphics".
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
