@@ -153,6 +153,13 @@ void net_send_bytes(int32_t handle, std::string_view text, RTL_HERE);
 std::string net_receive_text(int32_t handle, RTL_HERE);
 
 // ---------------------------------------------------------------- timers and time
+// A handler runs at a service point of the logic thread and is never
+// re-entered while it runs. It may leave by an exception (a new game loop
+// unwinding to the main flow, sys_end_program): the exception comes out of
+// the operation whose service point ran the handler, and the timer is not
+// left marked running. It keeps its on or off state and, while on, is served
+// again at its next period; timers that were due at the same service point
+// after it are served at the next service point.
 using timer_handler = void (*)();
 enum TimerState { TIMER_OFF = 0, TIMER_ON = 1 };
 // The timer operations themselves serve no handler (switching off must drop
