@@ -1,6 +1,8 @@
 // The run-time layer: everything the game calls. Plain C-style operations in
-// families (image_, draw_, screen_, key_, mouse_, sound_, file_, net_, timer_,
-// rand_, error_, sys_). Game code calls nothing else.
+// families, in this order: image_, draw_, screen_, num_ (number forms), key_
+// and mouse_ with the two pointer calls, sound_, file_, net_, timer_ with
+// frame_limit, rand_, error_ and sys_, and rtl_ (the position of a call, the
+// layer's own main and its program end). Game code calls nothing else.
 //
 // Every operation is a service point: due timer handlers run there, on the
 // logic thread, before the operation does its work.
@@ -112,7 +114,8 @@ int mouse_y();
 bool mouse_button(int button);  // 1 left, 2 right
 void mouse_hide();
 
-// Pointer calls the game makes as it would on its original desktop.
+// The two Windows (User32) pointer functions the game calls by their own
+// names; the layer serves them on its window.
 struct PointerRect {
     int32_t Left, Top, Right, Bottom;
 };

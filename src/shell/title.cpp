@@ -31,6 +31,7 @@ void TitleScreen() {
         screen_color(white, black);
         bool inactive = Game.LeaderboardActive == 0;
         bool loaded = Game.LeaderboardLoaded == 1;
+        // &, not &&: a condition evaluates every one of its operands (no short-cut).
         if (inactive & loaded)
             screen_print("PRESS N TO ACTIVATE LEADERBOARD");
         else if (loaded)
@@ -55,6 +56,7 @@ void TitleScreen() {
     auto nameEntry = [&] {
         bool upper = key_down(78), lower = key_down(110);
         bool loaded = Game.LeaderboardLoaded == 1;
+        // | and &, not || and &&: a condition evaluates every one of its operands (no short-cut).
         if (!((upper | lower) & loaded)) return;
         image_set_dest(ScreenImage);
         screen_print("Enter Name:", PRINT_STAY);
