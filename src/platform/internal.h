@@ -193,9 +193,8 @@ std::string sound_snapshot_text();
 // Drops fed values and seeds the generator with its fixed default.
 void rand_reset();
 
-// ---- net (net.cpp)
-// Poll helper for the virtual clock: an empty receive waits a little real
-// time and then moves the clock on.
+// ---- net (net.cpp): every connection closed at program end, one closed by
+// file_close given its handle.
 void net_close_all();
 bool net_is_handle(int32_t handle);
 void net_close(int32_t handle);

@@ -3,8 +3,9 @@
 // the title texts, the leaderboard and the name entry, and the fly-off when
 // Tab starts a game. Esc leaves through the credits (credits.cpp).
 //
-// The steps are lambdas of TitleScreen, so the error report names the
-// "Graphics" unit for every one of them, as it does for TitleScreen.
+// The steps are lambdas of TitleScreen. The layer records an error in one as
+// a routine named "operator()", which the report's table of units gives
+// TitleScreen's unit, "Graphics".
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -30,6 +31,7 @@ void TitleScreen() {
         screen_color(white, black);
         bool inactive = Game.LeaderboardActive == 0;
         bool loaded = Game.LeaderboardLoaded == 1;
+        // &, not &&: a condition evaluates every one of its operands (no short-cut).
         if (inactive & loaded)
             screen_print("PRESS N TO ACTIVATE LEADERBOARD");
         else if (loaded)
@@ -54,6 +56,7 @@ void TitleScreen() {
     auto nameEntry = [&] {
         bool upper = key_down(78), lower = key_down(110);
         bool loaded = Game.LeaderboardLoaded == 1;
+        // | and &, not || and &&: a condition evaluates every one of its operands (no short-cut).
         if (!((upper | lower) & loaded)) return;
         image_set_dest(ScreenImage);
         screen_print("Enter Name:", PRINT_STAY);
