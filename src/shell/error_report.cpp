@@ -11,7 +11,7 @@ namespace {
 const char* const MainUnit = "Brindlewake2";
 
 // The report's unit of every routine of the game. Each unit's first row
-// holds the routines that Part 1.107 names, the rows after it their helpers.
+// holds the routines the report names for that unit, the rows after it their helpers.
 // The layer records a routine by its bare name ("MoveStars"; a template
 // without its arguments), so one name stands for every routine of that name.
 // It records a lambda as "operator()": the game's only lambdas are steps of
