@@ -235,6 +235,96 @@ TEST_F(Bosses, FirstFrameStartsTheBossAndItsTurrets) {
     EXPECT_GT(CountColour(CollisionLayer, kLowerTurretColour), 0);
 }
 
+// The turn-phase move of both bosses is the patrol: it keeps its direction
+// wherever the player is and turns only once past a bound.
+TEST_F(Bosses, PatrolIgnoresThePlayerAndTurnsPastItsBounds) {
+    struct {
+        const char* boss;
+        float y;
+        int direction;
+        float playerY;
+        float after;
+        int directionAfter;
+    } cases[] = {
+        {"Boss1", 360, 1, 600, 356, 1},  // going up, the player below
+        {"Boss1", 360, 2, 100, 364, 2},  // going down, the player above
+        {"Boss2", 360, 1, 600, 356, 1},
+        {"Boss2", 360, 2, 100, 364, 2},
+        {"Boss2", 360, 1, 360, 356, 1},  // level with the player
+        {"Boss2", 108, 1, 50, 104, 2},   // above Size + 5 after the step: turns
+        {"Boss2", 109, 1, 50, 105, 1},   // on the bound: not yet
+        {"Boss2", 618, 2, 700, 622, 1},  // below ResY - Size after the step: turns
+        {"Boss2", 616, 2, 700, 620, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.boss << " from " << c.y << " direction " << c.direction
+                                        << ", player at " << c.playerY);
+        ClearTables();
+        ActiveSprite& b = Spawn(c.boss);
+        QuietFrame();  // started: its turrets are there, so Boss2 stays in phase 1
+        b.PosY = c.y;
+        b.Direction = c.direction;
+        Player1.PosY = c.playerY;
+        QuietFrame();
+        EXPECT_EQ(int(b.Frame), 1);
+        EXPECT_EQ(b.PosY, c.after);
+        EXPECT_EQ(int(b.Direction), c.directionAfter);
+    }
+}
+
+// Boss1's ball and Boss2's beam: a hit up to the percentage, a miss just over
+// it (Boss2's turrets are pinned with their own tests below).
+TEST_F(Bosses, FireRatesHitUpToTheirBoundAndMissJustOver) {
+    struct {
+        const char* what;
+        bool open;      // Boss2 in its open phase, else Boss1 started
+        float bound;    // the percentage as a draw
+        int hitDraws;   // further draws of a hit: the ball's random SpeedY
+        const char* shot;
+    } rows[] = {
+        {"Boss1 ball at 13 %", false, 0.13f, 2, "Ball1"},
+        {"Boss2 beam at 1.5 %", true, 0.015f, 0, "Lase3"},
+    };
+    for (const auto& r : rows) {
+        struct {
+            float draw;
+            bool fires;
+        } draws[] = {{r.bound - 0.0001f, true}, {r.bound, true}, {r.bound + 0.0001f, false}};
+        for (auto d : draws) {
+            SCOPED_TRACE(testing::Message() << r.what << ", draw " << d.draw);
+            ClearTables();
+            if (r.open) {
+                OpenBoss2();
+            } else {
+                Spawn("Boss1");
+                QuietFrame();
+            }
+            std::vector<float> feed{d.draw};
+            if (d.fires) feed.insert(feed.end(), size_t(r.hitDraws), 0.5f);
+            FrameWith(feed);
+            EXPECT_EQ(CountProjectiles(r.shot), d.fires ? 1 : 0);
+            EXPECT_EQ(CountProjectiles(), d.fires ? 1 : 0);
+        }
+    }
+}
+
+// floor(Health / 2), not rounded: odd healths tell them apart.
+TEST_F(Bosses, TurretsGetTheFloorOfHalfTheBossHealth) {
+    struct {
+        int health, turret;
+    } cases[] = {{100, 50}, {101, 50}, {103, 51}, {3, 1}, {1, 0}, {0, 0}, {-1, -1}, {-3, -2}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.health);
+        ClearTables();
+        ActiveSprite& b = Spawn("Boss2");
+        b.Health = c.health;
+        QuietFrame();
+        EXPECT_EQ(int(ActiveSprites(19).Health), c.turret);
+        EXPECT_EQ(int(ActiveSprites(18).Health), c.turret);
+        EXPECT_EQ(int(b.Health), c.health);
+    }
+}
+
 TEST_F(Bosses, EachTurretDrawsBothTestsAndFiresOnlyOnItsOwn) {
     struct {
         std::vector<float> draws;  // slot 18 ("Bos2b") first, then slot 19 ("Bos2a")
