@@ -227,39 +227,99 @@ TEST_F(Boss3World, PhaseTableEnteredLeftHittableFires) {
 TEST_F(Boss3World, PicturesAndBoxByPhase) {
     // Sample points in the body's square: left half (under picture 4's
     // visible half) and right half (picture 4 transparent there).
-    const int left = 1000, right = 1200, y = 360;
+    const int left = 1000, right = 1200;
     for (int phase = 1; phase <= 5; ++phase) {
-        SCOPED_TRACE(phase);
-        ClearTables();
-        ClearLayer(SpriteLayer);
-        ClearLayer(CollisionLayer);
-        if (phase == 1) Part("Bos3t", 17), Part("Bos3b", 18);
-        if (phase == 4) Front();
-        Body(phase);
-        FeedMisses(phase >= 4 ? 2 : phase == 1 ? 1 : 0);
-        Run(20);
-        Drain();
-        const bool attached = phase <= 3;
-        // Picture 1, then picture 4 over it while the front part is attached.
-        EXPECT_EQ(Pixel(SpriteLayer, left, y), attached ? BossColour(4) : BossColour(1));
-        EXPECT_EQ(Pixel(SpriteLayer, right, y), BossColour(1));
-        // The whole square and nothing outside it.
-        EXPECT_EQ(Pixel(SpriteLayer, 980, 235), attached ? BossColour(4) : BossColour(1));
-        EXPECT_EQ(Pixel(SpriteLayer, 1230, 485), BossColour(1));
-        EXPECT_EQ(Pixel(SpriteLayer, 979, 360), kBlack);
-        EXPECT_EQ(Pixel(SpriteLayer, 1231, 360), kBlack);
-        // Phases 4 and 5: the right half of the square, 120 pixels high.
-        if (attached) {
-            EXPECT_EQ(Boxed(20), 0);
-        } else {
-            EXPECT_EQ(Boxed(20), 126 * 121);
-            EXPECT_EQ(Pixel(CollisionLayer, 1105, 300), Rgb(255, 1, 20));
-            EXPECT_EQ(Pixel(CollisionLayer, 1230, 420), Rgb(255, 1, 20));
-            EXPECT_EQ(Pixel(CollisionLayer, 1104, 360), kBlack);
-            EXPECT_EQ(Pixel(CollisionLayer, 1105, 299), kBlack);
-            EXPECT_EQ(Pixel(CollisionLayer, 1105, 421), kBlack);
+        // The player level with the body, above it and below it: phases 1, 4
+        // and 5 first move one step of SpeedY 4 toward it, then draw and box
+        // where they moved to; phases 2 and 3 stay put.
+        for (int playerY : {360, 100, 620}) {
+            SCOPED_TRACE(testing::Message() << "phase " << phase << ", player at " << playerY);
+            const bool tracks = phase == 1 || phase >= 4;
+            const int y = !tracks || playerY == 360 ? 360 : playerY < 360 ? 356 : 364;
+            ClearTables();
+            ClearLayer(SpriteLayer);
+            ClearLayer(CollisionLayer);
+            Player1.PosY = float(playerY);
+            if (phase == 1) Part("Bos3t", 17), Part("Bos3b", 18);
+            if (phase == 4) Front();
+            ActiveSprite& s = Body(phase);
+            FeedMisses(phase >= 4 ? 2 : phase == 1 ? 1 : 0);
+            Run(20);
+            Drain();
+            EXPECT_EQ(s.PosY, y);
+            const bool attached = phase <= 3;
+            // Picture 1, then picture 4 over it while the front part is attached.
+            EXPECT_EQ(Pixel(SpriteLayer, left, y), attached ? BossColour(4) : BossColour(1));
+            EXPECT_EQ(Pixel(SpriteLayer, right, y), BossColour(1));
+            // The whole square and nothing outside it.
+            EXPECT_EQ(Pixel(SpriteLayer, 980, y - 125), attached ? BossColour(4) : BossColour(1));
+            EXPECT_EQ(Pixel(SpriteLayer, 1230, y + 125), BossColour(1));
+            EXPECT_EQ(Pixel(SpriteLayer, 979, y), kBlack);
+            EXPECT_EQ(Pixel(SpriteLayer, 1231, y), kBlack);
+            EXPECT_EQ(Pixel(SpriteLayer, right, y - 126), kBlack);
+            EXPECT_EQ(Pixel(SpriteLayer, right, y + 126), kBlack);
+            // Phases 4 and 5: the right half of the square, 120 pixels high.
+            if (attached) {
+                EXPECT_EQ(Boxed(20), 0);
+            } else {
+                EXPECT_EQ(Boxed(20), 126 * 121);
+                EXPECT_EQ(Pixel(CollisionLayer, 1105, y - 60), Rgb(255, 1, 20));
+                EXPECT_EQ(Pixel(CollisionLayer, 1230, y + 60), Rgb(255, 1, 20));
+                EXPECT_EQ(Pixel(CollisionLayer, 1104, y), kBlack);
+                EXPECT_EQ(Pixel(CollisionLayer, 1105, y - 61), kBlack);
+                EXPECT_EQ(Pixel(CollisionLayer, 1105, y + 61), kBlack);
+            }
+            EXPECT_EQ(image_dest(), SpriteLayer);
         }
-        EXPECT_EQ(image_dest(), SpriteLayer);
+    }
+}
+
+// Every random shot of the body and its parts: a hit up to its percentage, a
+// miss just over it, with exactly the draws of the steps.
+TEST_F(Boss3World, EveryFireRateHitsUpToItsBoundAndMissesJustOver) {
+    struct Row {
+        const char* what;
+        std::function<int()> enter;  // sets the slots up, gives the slot to update
+        std::vector<float> before;   // misses for the Chances drawn first
+        float bound;                 // the percentage as a draw
+        int hitDraws;                // further draws of a hit: a laser's random SpeedY
+        std::vector<float> after;    // misses for the Chances drawn after it
+        const char* shot;
+    };
+    const Row rows[] = {
+        {"phase 1: the body's ball at 13 %", [] { Part("Bos3t", 17), Part("Bos3b", 18), Body(1); return 20; },
+         {}, 0.13f, 0, {}, "Ball1"},
+        {"the top part's ball at 13 %", [] { Part("Bos3t", 17), Body(1); return 17; }, {}, 0.13f, 0, {}, "Ball1"},
+        {"the bottom part's ball at 13 %", [] { Part("Bos3b", 18), Body(1); return 18; }, {}, 0.13f, 0, {},
+         "Ball1"},
+        {"phase 4: the beam at 2 %", [] { Front(), Body(4); return 20; }, {}, 0.02f, 0, {0.999f}, "Lase3"},
+        {"phase 4: the laser at 10 %", [] { Front(), Body(4); return 20; }, {0.999f}, 0.1f, 2, {}, "Lase4"},
+        {"phase 5: the beam at 1.5 %", [] { Body(5); return 20; }, {}, 0.015f, 0, {0.999f}, "Lase3"},
+        {"phase 5: the laser at 5 %", [] { Body(5); return 20; }, {0.999f}, 0.05f, 2, {}, "Lase4"},
+        {"the patrolling front part's laser at 5 %", [] { Front().Frame = 1; return 18; }, {}, 0.05f, 2, {},
+         "Lase4"},
+    };
+    for (const Row& r : rows) {
+        struct {
+            float draw;
+            bool fires;
+        } draws[] = {{r.bound - 0.0001f, true}, {r.bound, true}, {r.bound + 0.0001f, false}};
+        for (auto d : draws) {
+            SCOPED_TRACE(testing::Message() << r.what << ", draw " << d.draw);
+            ClearTables();
+            const int slot = r.enter();
+            std::vector<float> feed = r.before;
+            feed.push_back(d.draw);
+            if (d.fires) feed.insert(feed.end(), size_t(r.hitDraws), 0.5f);
+            feed.insert(feed.end(), r.after.begin(), r.after.end());
+            rand_test_feed(feed);
+            Spare();
+            Run(slot);
+            EXPECT_EQ(rand_test_pending(), 1u);
+            Drain();
+            EXPECT_EQ(ShotsNamed(r.shot).size(), d.fires ? 1u : 0u);
+            EXPECT_EQ(CountShots(), d.fires ? 1 : 0);
+        }
     }
 }
 
@@ -292,7 +352,7 @@ TEST_F(Boss3World, FirstUpdateSwapsTheTuneCreatesBothPartsAndRunsPhaseOne) {
 TEST_F(Boss3World, PartsGetTheFloorOfHalfTheBodysHealth) {
     struct {
         int health, part;
-    } cases[] = {{100, 50}, {37, 18}, {1, 0}, {0, 0}, {-3, -2}};
+    } cases[] = {{100, 50}, {37, 18}, {35, 17}, {3, 1}, {1, 0}, {0, 0}, {-1, -1}, {-3, -2}};
     for (auto c : cases) {
         SCOPED_TRACE(c.health);
         ClearTables();
@@ -442,6 +502,29 @@ TEST_F(Boss3World, PartsFollowTheBodyFireFromItAndPaintHalfBoxes) {
     }
 }
 
+// A part's ball leaves floor(Size / 2) above or below the body's centre, not
+// the rounded half: odd sizes tell them apart.
+TEST_F(Boss3World, APartsBallLeavesTheFloorOfHalfItsSizeFromTheBody) {
+    struct {
+        const char* name;
+        int slot, size;
+        float ballY;
+    } cases[] = {{"Bos3t", 17, 125, 400 - 62}, {"Bos3b", 18, 125, 400 + 62}, {"Bos3t", 17, 123, 400 - 61},
+                 {"Bos3b", 18, 123, 400 + 61}, {"Bos3t", 17, 127, 400 - 63}, {"Bos3b", 18, 127, 400 + 63}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " of size " << c.size);
+        ClearTables();
+        Part(c.name, c.slot).Size = float(c.size);
+        Body(1).PosY = 400;
+        FeedHits(1);
+        Run(c.slot);
+        EXPECT_EQ(rand_test_pending(), 1u);
+        Drain();
+        ASSERT_EQ(CountShots(), 1);
+        ExpectBall(1, BodyX, c.ballY);
+    }
+}
+
 TEST_F(Boss3World, ADyingPartStillFollowsAndFiresButIsNotDrawn) {
     for (const char* name : {"Bos3t", "Bos3b"}) {
         SCOPED_TRACE(name);
@@ -528,7 +611,7 @@ TEST_F(Boss3World, TheSplitThrowsTenExplosionsAndReleasesTheFrontPart) {
 TEST_F(Boss3World, TheFrontPartGetsHalfTheHealthAtTheSplit) {
     struct {
         int health, front;
-    } cases[] = {{100, 50}, {37, 18}, {1, 0}, {-3, -2}};
+    } cases[] = {{100, 50}, {37, 18}, {35, 17}, {3, 1}, {1, 0}, {-1, -1}, {-3, -2}};
     for (auto c : cases) {
         SCOPED_TRACE(c.health);
         ClearTables();
@@ -662,7 +745,7 @@ TEST_F(Boss3World, PhaseFiveBeamTakesTheFirstFreeSlotOnlyWhileSlotNineIsFree) {
 TEST_F(Boss3World, PhaseFiveLaserAtFivePercentAndTheBodyTracksThePlayer) {
     ActiveSprite& s = Body(5);
     Player1.PosY = 500;
-    rand_test_feed({0.9f, 0.04f, 0.99f, 0.2f});
+    rand_test_feed({0.9f, 0.05f, 0.99f, 0.2f});
     Spare();
     Run(20);
     EXPECT_EQ(rand_test_pending(), 1u);
