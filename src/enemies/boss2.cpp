@@ -85,10 +85,10 @@ void UpdateBoss2Turret(int Slot) {
     if (s.Name == "Bos2a") {
         DrawInSquare(Slot, Boss2Images(2));
         PaintCollisionBox(Slot, s.PosX - s.Size, s.PosY - s.Size, s.PosX + s.Size, s.PosY,
-                          image_color_rgb(255, 1, s.CollideB));
+                          image_color_rgb(255, Collision::Active, s.CollideB));
     } else if (s.Name == "Bos2b") {
         DrawInSquare(Slot, Boss2Images(3));
         PaintCollisionBox(Slot, s.PosX - s.Size, s.PosY, s.PosX + s.Size, s.PosY + s.Size,
-                          image_color_rgb(100, 1, s.CollideB));
+                          image_color_rgb(100, Collision::Active, s.CollideB));
     }
 }

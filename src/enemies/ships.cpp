@@ -97,7 +97,7 @@ void Ship6(int slot) {
     if (s.Frame == 0) s.Frame = 1;
     if (s.Frame == 1) {
         if (Chance(4) == 1) {
-            PlaySound(11);
+            PlaySound(Effect::Teleport);
             s.Frame = 2;
             s.Loops = 1;
         }
@@ -117,7 +117,7 @@ void Ship6(int slot) {
         s.Loops = 10;
         s.PosY = Player1.PosY;
         s.Frame = 4;
-        PlaySound(11);
+        PlaySound(Effect::Teleport);
     } else if (s.Frame == 4) {
         DrawInSquare(slot, TeleportImages(int(s.Loops)));
         s.Loops -= 1;

@@ -14,7 +14,7 @@ void Shot(float x, float y, float speedY, float sound) {
 void MoveShot(LaserSprite& s) {
     if (s.Frame == 0) {
         s.Frame = 1;
-        if (s.Sound == 0) sound_play(Sounds(3));
+        if (s.Sound == 0) sound_play(Sounds(Effect::Laser));
     }
     if (s.PosX > Game.ResX - s.SpeedX + 41) {
         s.Active = 0;
@@ -34,7 +34,7 @@ void MoveShot(LaserSprite& s) {
         uint32_t c = image_get_pixel(x, y);
         int green = image_color_green(c);
         int blue = image_color_blue(c);
-        if (green == 10) {
+        if (green == Collision::Ground) {
             // Ground slots run past 255, so they are read from red and blue.
             int t = GroundSlotOf(c);
             if (t == 0 || !(x < Game.ResX - 1)) continue;
@@ -45,9 +45,10 @@ void MoveShot(LaserSprite& s) {
             SpriteInit(x, y, g.Speed, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
             break;
         }
-        if (blue == 0 || !(x < Game.ResX - 1) || blue > 253) continue;
+        // The ship's own box and reads off the layer (blue 255) are passed.
+        if (blue == 0 || !(x < Game.ResX - 1) || blue >= Collision::ShipBlue) continue;
         CollisionDetector = blue;
-        if (green == 1) {
+        if (green == Collision::Active) {
             s.Active = 0;
             ActiveSprite& a = ActiveSprites(int(CollisionDetector));
             if (a.Health > 0) a.Health -= 1;
@@ -59,7 +60,7 @@ void MoveShot(LaserSprite& s) {
 }
 
 void BeamBlast(const LaserSprite& b) {
-    if (b.Sound == 0) sound_play(Sounds(8));
+    if (b.Sound == 0) sound_play(Sounds(Effect::Blast));
     float top = b.PosY - b.Size, bottom = b.PosY + b.Size;
     for (int i = 1; i <= Game.MaxSprites; ++i) {
         ActiveSprite& a = ActiveSprites(i);
@@ -88,7 +89,7 @@ void MoveBeam(LaserSprite& b) {
         b.Frame = 1;
         if (BeamRunning == 1) b.Active = 0;
         BeamRunning = 1;
-        if (b.Sound == 0) sound_play(Sounds(7));
+        if (b.Sound == 0) sound_play(Sounds(Effect::Charge));
     }
 
     int f = b.Frame;

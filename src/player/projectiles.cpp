@@ -27,18 +27,18 @@ uint32_t ReadProbe(const ProjectileSprite& p) {
 }
 
 // The first pass plays the launch sound unless the creator asked for none.
-void FirstPass(ProjectileSprite& p, int sound) {
+void FirstPass(ProjectileSprite& p, Effect::Number sound) {
     if (p.Frame == 0) {
         if (p.Sound == 0) sound_play(Sounds(sound));
         p.Frame = 1;
     }
 }
 
-// A probe on the ship (blue 254) costs it `damage`; one on a pod (250) only
-// stops the shot.
+// A probe on the ship (blue ShipBlue) costs it `damage`; one on a pod
+// (PodBlue) only stops the shot.
 void HitShipOrPod(ProjectileSprite& p, int blue, int damage) {
-    if (blue != 254 && blue != 250) return;
-    if (blue == 254) Player1.Health -= damage;
+    if (blue != Collision::ShipBlue && blue != Collision::PodBlue) return;
+    if (blue == Collision::ShipBlue) Player1.Health -= damage;
     p.Active = 0;
     HitExplosion(p);
 }
@@ -54,7 +54,7 @@ void DrawBox(const ProjectileSprite& p, int32_t picture) {
 }
 
 void MoveBall(ProjectileSprite& p) {
-    FirstPass(p, 4);
+    FirstPass(p, Effect::Ball1);
     p.PosY += p.SpeedY;
     p.PosX += p.SpeedX;
     if (p.PosX <= 0) p.Active = 0;
@@ -65,24 +65,24 @@ void MoveBall(ProjectileSprite& p) {
     // A shot taken off at the edge still hits in this pass.
     uint32_t c = ReadProbe(p);
     int green = image_color_green(c), blue = image_color_blue(c);
-    if (green == 10) {
+    if (green == Collision::Ground) {
         p.Active = 0;
         GroundFlash(p, c);
-    } else if (green != 30) {  // other projectiles are passed through
+    } else if (green != Collision::Projectile) {  // other projectiles are passed through
         HitShipOrPod(p, blue, 1);
     }
     if (p.Active == 1) DrawBox(p, BallImages(p.Frame));
 }
 
 void MoveLaser4(ProjectileSprite& p) {
-    FirstPass(p, 12);
+    FirstPass(p, Effect::Laser4);
     p.PosX += p.SpeedX;
     p.PosY += p.SpeedY;
     if (p.PosX <= 0) p.Active = 0;
 
     uint32_t c = ReadProbe(p);
     // Ground slots 250 and 254 share their blue with the pods and the ship.
-    if (image_color_green(c) == 10) {
+    if (image_color_green(c) == Collision::Ground) {
         p.Active = 0;
         GroundFlash(p, c);
     } else {
@@ -92,7 +92,7 @@ void MoveLaser4(ProjectileSprite& p) {
 }
 
 void MoveBossBeam(ProjectileSprite& p) {
-    FirstPass(p, 9);
+    FirstPass(p, Effect::Laser3Charge);
     if (p.Active != 1) return;
     p.PosY = ActiveSprites(BossSlot).PosY;
     image_set_dest(SpriteLayer);
@@ -113,7 +113,7 @@ void MoveBossBeam(ProjectileSprite& p) {
         p.Frame += 1;
     } else if (f == 15) {
         p.Frame = 27;
-        if (p.Sound == 0) sound_play(Sounds(10));
+        if (p.Sound == 0) sound_play(Sounds(Effect::Laser3));
     } else if (f > 20) {
         draw_image(Laser3Images(f - 20), p.PosX, top, 0, bottom);
         p.Frame -= 1;
@@ -131,15 +131,15 @@ void MoveDebris(ProjectileSprite& p, bool metal) {
     if (p.Frame != 0) {
         uint32_t c = ReadProbe(p);
         int green = image_color_green(c), blue = image_color_blue(c);
-        if (green == 1) {
+        if (green == Collision::Active) {
             p.Active = 0;
             ActiveSprite& a = ActiveSprites(blue);
             a.Health -= 1;
             if (a.Health > 0) SmallFlash(p);
-        } else if (green == 10 || p.Life == 0) {
+        } else if (green == Collision::Ground || p.Life == 0) {
             p.Active = 0;
             SmallFlash(p);
-        } else if (green == 30) {
+        } else if (green == Collision::Projectile) {
             p.Active = 0;
             ProjectileSprites(blue).Active = 0;
             SmallFlash(p);

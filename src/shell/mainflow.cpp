@@ -98,7 +98,7 @@ void EaseScroll() {
 }
 
 bool QuitKeyHeld() {
-    bool q = key_down(113), Q = key_down(81), esc = key_down(27);
+    bool q = key_down(Key::LowerQ), Q = key_down(Key::UpperQ), esc = key_down(Key::Esc);
     return q | Q | esc;
 }
 
@@ -166,7 +166,7 @@ void GameOver() {
     }
     if (ServerHandle != 0) Disconnect();
 
-    PlaySound(19);
+    PlaySound(Effect::Gameover);
     timer_delay(5);
     FadeOut();
 

@@ -22,7 +22,7 @@ Table<LaserSprite, 0, MAX_LASERS> LaserSprites;
 
 Table<Star, 0, 45> Stars;
 Table<LeaderboardEntry, 0, 20> Leaderboard;
-Table<int32_t, 0, 20> Sounds;
+Table<int32_t, 0, Effect::Count> Sounds;
 int32_t IntroMusic, LevelMusic, BossMusic;
 
 Table<int32_t, 0, 3> AsteroidImages;

@@ -2,6 +2,7 @@
 // and are touched only by the logic thread (main flow and timer handlers).
 #pragma once
 
+#include "shell/codes.h"
 #include "shell/types.h"
 
 #include <string>
@@ -111,7 +112,7 @@ struct LeaderboardEntry {
 };
 extern Table<LeaderboardEntry, 0, 20> Leaderboard;
 
-extern Table<int32_t, 0, 20> Sounds;
+extern Table<int32_t, 0, Effect::Count> Sounds;
 extern int32_t IntroMusic, LevelMusic, BossMusic;
 
 // ------------------------------------------------------------ picture tables

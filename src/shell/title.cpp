@@ -52,7 +52,7 @@ void TitleScreen() {
 
     // N or n with the board loaded: a new name, saved at once.
     auto nameEntry = [&] {
-        bool upper = key_down(78), lower = key_down(110);
+        bool upper = key_down(Key::UpperN), lower = key_down(Key::LowerN);
         bool loaded = Game.LeaderboardLoaded == 1;
         if (!((upper | lower) & loaded)) return;
         image_set_dest(ScreenImage);
@@ -84,17 +84,17 @@ void TitleScreen() {
     for (;;) {
         frame_limit(60);
         printTexts();
-        if (key_down(27)) Credits();
+        if (key_down(Key::Esc)) Credits();
         if (Game.LeaderboardLoaded == 1) drawBoard();
         MoveStars();
         UpdateSpriteTables();
         ComposeFrame();
         nameEntry();
-        if (key_down(9)) break;
+        if (key_down(Key::Tab)) break;
     }
 
     // ---- the game starts: the ship flies off to the right
-    PlaySound(18);
+    PlaySound(Effect::Start);
     KillAllSprites();
     timer_control(TitleTimer, TIMER_OFF);
     for (;;) {

@@ -12,10 +12,10 @@ void Explosion1(int slot) {
     ActiveSprite& e = ActiveSprites(slot);
     if (e.Frame == 0) {
         switch (int(e.Sound)) {
-            case 0: PlaySound(1); break;
-            case 2: PlaySound(5); break;
-            case 3: PlaySound(6); break;
-            case 4: PlaySound(13); break;
+            case 0: PlaySound(Effect::SmallExplosion); break;
+            case 2: PlaySound(Effect::ShipHit); break;
+            case 3: PlaySound(Effect::PlayerDeath); break;
+            case 4: PlaySound(Effect::Boss3Sep); break;
             default: break;
         }
         e.Frame = 1;
@@ -46,7 +46,7 @@ void Explosion1(int slot) {
 void Explosion2(int slot) {
     ActiveSprite& e = ActiveSprites(slot);
     if (e.Frame == 0) {
-        if (e.Sound == 0) PlaySound(2);
+        if (e.Sound == 0) PlaySound(Effect::BigExplosion);
         SpriteInit(e.PosX, e.PosY, 0, 0, "Expl3", 10, 1, 1, 3, 2, 0, 1, 0, 0);
         e.Frame = 1;
     } else if (e.DelayCount == e.FrameDelay) {

@@ -110,7 +110,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         p.Frame = 1;
         p.DelayCount = 0;
         p.CollideR = 0;
-        p.CollideG = 20;
+        p.CollideG = Collision::PowerUp;
         p.CollideB = slot;
         p.Active = 1;
     }
@@ -133,7 +133,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         a.DelayCount = 0;
         a.LoopCount = 0;
         a.CollideR = 255;
-        a.CollideG = 1;
+        a.CollideG = Collision::Active;
         a.CollideB = slot;
         a.Direction = 1;
         a.Active = 1;
@@ -151,7 +151,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         p.Frame = 0;
         p.DelayCount = 0;
         p.CollideR = 255;
-        p.CollideG = 30;
+        p.CollideG = Collision::Projectile;
         p.CollideB = slot;
         p.Active = 1;
     } else if (IsLaserName(Name)) {

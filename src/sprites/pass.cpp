@@ -39,7 +39,7 @@ void UpdateSpriteTables() {
 
 float FindClearY(float X, float Y, float Step) {
     float d = 0;
-    while (image_color_green(image_get_pixel(X, Y + d)) == 10) d += Step;
+    while (image_color_green(image_get_pixel(X, Y + d)) == Collision::Ground) d += Step;
     return Y + d;
 }
 
@@ -49,5 +49,5 @@ int GroundSlotOf(uint32_t color) {
 }
 
 uint32_t GroundColour(int slot) {
-    return image_color_rgb(slot / 256, 10, slot % 256);
+    return image_color_rgb(slot / 256, Collision::Ground, slot % 256);
 }
