@@ -12,7 +12,7 @@ void UpdateBoss1(int Slot) {
     // A boss that dies here still moves and may fire once more.
     if (s.Health < 1) BossDeath(Slot, BossDeathForm::BigBlastLevelTune);
     VerticalPatrol(Slot);
-    if (Chance(13) == 1)
+    if (Chance(13))
         SpriteInit(s.PosX, s.PosY, -7, RandomValue(4, 1, "~"), "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);
     // The name as well: the death's explosion may have taken this very slot.
     if (s.Active == 1 && s.Name == "Boss1") {

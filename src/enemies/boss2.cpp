@@ -44,7 +44,7 @@ void OpenPhase(int slot) {
     TrackPlayerY(slot);
     // Both operands are evaluated: the Chance is drawn also while slot 9 is taken.
     const bool slot9Free = ProjectileSprites(9).Active == 0;
-    if (Chance(1.5f) == 1 && slot9Free)
+    if (Chance(1.5f) && slot9Free)
         SpriteInit(s.PosX - s.Size, s.PosY, 0, 0, "Lase3", 20, 0, 0, 2, 1, 4, 2, 0, 0);
     if (StillHere(slot)) {
         DrawInSquare(slot, Boss2Images(1));
@@ -79,8 +79,8 @@ void UpdateBoss2Turret(int Slot) {
     s.PosY = boss.PosY;
     // Both tests are drawn for each turret; only its own can fire.
     const float half = std::floor(s.Size / 2.0f);
-    if (Chance(13) == 1 && s.Name == "Bos2a") Ball1(Slot, s.PosY - half);
-    if (Chance(13) == 1 && s.Name == "Bos2b") Ball1(Slot, s.PosY + half);
+    if (Chance(13) && s.Name == "Bos2a") Ball1(Slot, s.PosY - half);
+    if (Chance(13) && s.Name == "Bos2b") Ball1(Slot, s.PosY + half);
     if (s.Active != 1) return;
     if (s.Name == "Bos2a") {
         DrawInSquare(Slot, Boss2Images(2));

@@ -50,8 +50,8 @@ void Start(int slot) {
 
 void ShieldedPhase(int slot) {
     ActiveSprite& s = ActiveSprites(slot);
-    if (Chance(5) == 1) Lase4(slot, -30);
-    if (Chance(5) == 1) Lase4(slot, 30);
+    if (Chance(5)) Lase4(slot, -30);
+    if (Chance(5)) Lase4(slot, 30);
     // The slots, not the names in them: any record there keeps the shield up.
     if (ActiveSprites(UpperSlot).Active == 0 && ActiveSprites(LowerSlot).Active == 0)
         s.Frame = Exposed;
@@ -59,8 +59,8 @@ void ShieldedPhase(int slot) {
 
 void ExposedPhase(int slot) {
     const ActiveSprite& s = ActiveSprites(slot);
-    if (Chance(15) == 1) Lase4(slot, -30);
-    if (Chance(15) == 1) Lase4(slot, 30);
+    if (Chance(15)) Lase4(slot, -30);
+    if (Chance(15)) Lase4(slot, 30);
     // The box is the body's, painted also at the update of its death, even
     // when the death's explosion has taken over the slot.
     const float x1 = s.PosX - s.Size, y1 = s.PosY - s.Size;
@@ -76,7 +76,7 @@ void AttachedStage(int slot, bool upper) {
     const ActiveSprite& body = ActiveSprites(BossSlot);
     s.PosX = body.PosX;
     s.PosY = body.PosY;
-    if (Chance(13) == 1)
+    if (Chance(13))
         Ball1(s.PosX, upper ? s.PosY - HalfSizeFloor(s) : s.PosY + HalfSizeFloor(s), -15,
               RandomValue(4, 1, "~"));
     if (s.Health < 1) {
@@ -114,7 +114,7 @@ void PatrollingStage(int slot, bool upper) {
     if (s.Direction == 1) s.PosX += s.SpeedX;
     if (s.PosX < s.Size + 4) s.Direction = 1;
     if (s.PosX > Game.ResX - (s.Size + 4)) s.Direction = 0;
-    if (Chance(13) == 1) {
+    if (Chance(13)) {
         // The upper half fires down from its top, the lower half up from its bottom.
         const float vx = RandomValue(4, 1, "~");
         if (upper) Ball1(s.PosX, s.PosY - HalfSizeFloor(s), vx, 15);

@@ -17,7 +17,7 @@ void BossStart(int Slot, BossStartForm Form, std::initializer_list<BossPart> Par
     else s.Loops = s.Health;
     // Each part at the boss's position with its Size, written into its own slot.
     for (const BossPart& p : Parts)
-        SpriteInit(s.PosX, s.PosY, p.SpeedX, p.SpeedY, p.Name, s.Size, 0, 0, 1, 0, float(p.Slot),
+        SpriteInit(s.PosX, s.PosY, p.SpeedX, p.SpeedY, p.Name, s.Size, 0, 0, 1, 0, p.Slot,
                    0, p.Health, 0);
 }
 
@@ -65,16 +65,15 @@ void PartDeath(int Slot) {
     PartDeath(Slot, s.PosX, s.PosY);
 }
 
-void UpdateBoss(const float& Slot) {
-    const int slot = int(RoundHalfEven(Slot));
-    const ActiveSprite& s = ActiveSprites(slot);
+void UpdateBoss(int Slot) {
+    const ActiveSprite& s = ActiveSprites(Slot);
     // The part branches test Active themselves, as their first step.
-    if (s.Name == "Boss1" && s.Active == 1) UpdateBoss1(slot);
-    else if (s.Name == "Boss2" && s.Active == 1) UpdateBoss2(slot);
-    else if (s.Name == "Bos2a" || s.Name == "Bos2b") UpdateBoss2Turret(slot);
-    else if (s.Name == "Boss3" && s.Active == 1) UpdateBoss3(slot);
-    else if (s.Name == "Bos3f" && s.Active == 1) UpdateBoss3Front(slot);
-    else if (s.Name == "Bos3t" || s.Name == "Bos3b") UpdateBoss3Part(slot);
-    else if (s.Name == "Boss4" && s.Active == 1) UpdateBoss4(slot);
-    else if (s.Name == "Bos4a" || s.Name == "Bos4b") UpdateBoss4Half(slot);
+    if (s.Name == "Boss1" && s.Active == 1) UpdateBoss1(Slot);
+    else if (s.Name == "Boss2" && s.Active == 1) UpdateBoss2(Slot);
+    else if (s.Name == "Bos2a" || s.Name == "Bos2b") UpdateBoss2Turret(Slot);
+    else if (s.Name == "Boss3" && s.Active == 1) UpdateBoss3(Slot);
+    else if (s.Name == "Bos3f" && s.Active == 1) UpdateBoss3Front(Slot);
+    else if (s.Name == "Bos3t" || s.Name == "Bos3b") UpdateBoss3Part(Slot);
+    else if (s.Name == "Boss4" && s.Active == 1) UpdateBoss4(Slot);
+    else if (s.Name == "Bos4a" || s.Name == "Bos4b") UpdateBoss4Half(Slot);
 }

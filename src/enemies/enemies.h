@@ -5,8 +5,8 @@
 
 constexpr int BossSlot = 20;
 
-void UpdateEnemyShip(const float& Slot);
-void UpdateBoss(const float& Slot);
+void UpdateEnemyShip(int Slot);
+void UpdateBoss(int Slot);
 // Shared steps on the record in Slot of ActiveSprites.
 void VerticalPatrol(int Slot);
 void TrackPlayerY(int Slot);

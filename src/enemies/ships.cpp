@@ -24,8 +24,7 @@ void Death(int slot, bool asteroid) {
     s.Active = 0;
     Player1.Score += s.Score;
     if (!asteroid) Player1.Kills += 1;
-    const float at = float(slot);
-    DropPowerUp(at);
+    DropPowerUp(slot);
     SpriteInit(s.PosX, s.PosY, 0, 0, "Expl1", asteroid ? 15 : 20, 1, 0, 2, 0, 0, 1, 0, 0);
     // The explosion may have taken this very slot; it starts where the ship was.
     GenerateShrapnel(s.PosX, s.PosY, 4, asteroid ? "Debri" : "Metal");
@@ -66,7 +65,7 @@ void Ball1(int slot, At at, float vx, float vy) {
 void Ship8(int slot) {
     Move(slot);
     TrackPlayerY(slot);
-    if (Chance(10) == 1) {
+    if (Chance(10)) {
         Lase4(slot, At::Upper, -25, RandomValue(4, 1, "~"));
         Lase4(slot, At::Lower, -25, RandomValue(4, 1, "~"));
     }
@@ -78,12 +77,12 @@ void Ship8(int slot) {
 void Ship7(int slot) {
     Move(slot);
     VerticalPatrol(slot);
-    if (Chance(10) == 1) {
+    if (Chance(10)) {
         ActiveSprite& s = ActiveSprites(slot);
         s.Direction = s.Direction == 1 ? 2 : 1;
     }
-    if (Chance(10) == 1) Lase4(slot, At::Upper, -25, 0);
-    if (Chance(10) == 1) Lase4(slot, At::Lower, -25, 0);
+    if (Chance(10)) Lase4(slot, At::Upper, -25, 0);
+    if (Chance(10)) Lase4(slot, At::Lower, -25, 0);
     Retire(slot);
     Death(slot, false);
     Draw(slot, "Ship7", ShipImages(7));
@@ -96,13 +95,13 @@ void Ship6(int slot) {
     ActiveSprite& s = ActiveSprites(slot);
     if (s.Frame == 0) s.Frame = 1;
     if (s.Frame == 1) {
-        if (Chance(4) == 1) {
+        if (Chance(4)) {
             PlaySound(Effect::Teleport);
             s.Frame = 2;
             s.Loops = 1;
         }
-        if (Chance(10) == 1) Ball1(slot, At::Upper, -15, 0);
-        if (Chance(10) == 1) Ball1(slot, At::Lower, -15, 0);
+        if (Chance(10)) Ball1(slot, At::Upper, -15, 0);
+        if (Chance(10)) Ball1(slot, At::Lower, -15, 0);
         Retire(slot);
         Death(slot, false);
     }
@@ -128,8 +127,8 @@ void Ship6(int slot) {
 void Ship5(int slot) {
     Move(slot);
     TrackPlayerY(slot);
-    if (Chance(10) == 1) Ball1(slot, At::Upper, -15, 0);
-    if (Chance(10) == 1) Ball1(slot, At::Lower, -15, 0);
+    if (Chance(10)) Ball1(slot, At::Upper, -15, 0);
+    if (Chance(10)) Ball1(slot, At::Lower, -15, 0);
     Retire(slot);
     Death(slot, false);
     Draw(slot, "Ship5", ShipImages(5));
@@ -138,8 +137,8 @@ void Ship5(int slot) {
 void Ship4(int slot) {
     Move(slot);
     VerticalPatrol(slot);
-    if (Chance(10) == 1) Ball1(slot, At::Upper, -12, RandomValue(4, 1, "~"));
-    if (Chance(10) == 1) Ball1(slot, At::Lower, -12, RandomValue(4, 1, "~"));
+    if (Chance(10)) Ball1(slot, At::Upper, -12, RandomValue(4, 1, "~"));
+    if (Chance(10)) Ball1(slot, At::Lower, -12, RandomValue(4, 1, "~"));
     Retire(slot);
     Death(slot, false);
     Draw(slot, "Ship4", ShipImages(4));
@@ -159,7 +158,7 @@ void Ship2(int slot) {
     Move(slot);
     Retire(slot);
     Death(slot, false);
-    if (Chance(5) == 1) Ball1(slot, At::Centre, -20, 0);
+    if (Chance(5)) Ball1(slot, At::Centre, -20, 0);
     Draw(slot, "Ship2", ShipImages(2));
 }
 
@@ -167,7 +166,7 @@ void Ship1(int slot) {
     Move(slot);
     Retire(slot);
     Death(slot, false);
-    if (Chance(5) == 1) Ball1(slot, At::Centre, -7, RandomValue(4, 0, "~"));
+    if (Chance(5)) Ball1(slot, At::Centre, -7, RandomValue(4, 0, "~"));
     Draw(slot, "Ship1", ShipImages(1));
 }
 
@@ -189,9 +188,8 @@ void Asteroid(int slot) {
 
 }  // namespace
 
-void UpdateEnemyShip(const float& Slot) {
-    const int slot = int(RoundHalfEven(Slot));
-    const ActiveSprite& s = ActiveSprites(slot);
+void UpdateEnemyShip(int Slot) {
+    const ActiveSprite& s = ActiveSprites(Slot);
     struct Kind {
         const char* name;
         void (*run)(int);
@@ -201,7 +199,7 @@ void UpdateEnemyShip(const float& Slot) {
                                  {"Ship2", Ship2}, {"Ship1", Ship1}, {"Ship0", Asteroid}};
     for (const Kind& k : kinds) {
         if (s.Name == k.name && s.Active == 1) {
-            k.run(slot);
+            k.run(Slot);
             return;
         }
     }

@@ -6,4 +6,4 @@ void UpdatePlayer();
 void FireLasers();
 void MoveLasers();
 void MoveProjectiles();
-void PlayerProbe(float X, float Y, float Pod);
+void PlayerProbe(float X, float Y, bool Pod);

@@ -5,13 +5,13 @@
 
 #include <string>
 
-void PlayerProbe(float X, float Y, float Pod) {
+void PlayerProbe(float X, float Y, bool Pod) {
     PlayerState& p = Player1;
     uint32_t c = image_get_pixel(X, Y);
     CollisionDetector = image_color_green(c);
     if (CollisionDetector == Collision::Active) {
         CollisionDetector = image_color_blue(c);
-        if (Pod == 0) p.Health = 0;
+        if (!Pod) p.Health = 0;
         ActiveSprites(int(CollisionDetector)).Health = 0;
     } else if (CollisionDetector == Collision::Ground) {
         p.Health = 0;

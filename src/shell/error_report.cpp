@@ -99,7 +99,7 @@ std::string ReportUnit(const std::string& function, const std::string& file) {
     return UnitOfFile(file);
 }
 
-std::string ErrorText(const float& Code) {
+std::string ErrorText(float Code) {
     std::string text;
     if (Code == 5)
         text = "Illegal function call: A parameter passed does not match the function type or "

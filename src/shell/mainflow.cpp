@@ -152,12 +152,11 @@ void GameOver() {
     else
         screen_print(std::string(74, ' ') + "Game over!");
 
-    if (ConnectToServer() == 1) {
+    if (ConnectToServer() == ConnectLocked) {
         DownloadLeaderboard();
         if (Player1.Score > Leaderboard(20).Score && Game.LeaderboardActive == 1) {
             std::string name = Game.PlayerName.trimmed();
-            float score = Player1.Score;
-            if (SubmitScore(name, score) == 1) {
+            if (SubmitScore(name, Player1.Score) == SubmitSent) {
                 screen_print("");
                 screen_print(std::string(72, ' ') + "NEW HIGH SCORE!");
                 DownloadLeaderboard();

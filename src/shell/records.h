@@ -44,7 +44,7 @@ extern Int16 HudStep;
 extern Int16 LastGroundSlot;
 extern Int16 TriggerFlag;
 extern Int16 GameNumber;
-extern float ServerHandle;
+extern int32_t ServerHandle;  // the leaderboard connection, 0 when none
 extern std::string ServerAddress;
 // 1 from a special beam's first pass until its last step (player shots).
 extern Int16 BeamRunning;
@@ -52,7 +52,7 @@ extern Int16 BeamRunning;
 // ------------------------------------------------------------ layers and timers
 extern int32_t TextLayer, ScreenImage, SpriteLayer, StarLayer, FrameImage,
     CollisionLayer, LeaderboardLayer;
-extern float ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
+extern int ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
 
 // ------------------------------------------------------------ sprite records
 struct ActiveSprite {

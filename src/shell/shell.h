@@ -39,7 +39,7 @@ void TitleLaserTimer();
 [[noreturn]] void Credits();
 // error report
 [[noreturn]] void ErrorDump();
-std::string ErrorText(const float& Code);
+std::string ErrorText(float Code);  // "" for a code without an explanation
 // Report unit of a failing statement from its function signature and source
 // file; empty for the main unit.
 std::string ReportUnit(const std::string& function, const std::string& file);

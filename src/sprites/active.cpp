@@ -93,20 +93,19 @@ void UpdateSprites() {
     for (int i = 1; i <= last; ++i) {
         const ActiveSprite& s = ActiveSprites(i);
         if (s.Active != 1) continue;
-        const float slot = float(i);
-        if (s.Name.left(4) == "Ship" && Game.ShipsActive == 1) UpdateEnemyShip(slot);
+        if (s.Name.left(4) == "Ship" && Game.ShipsActive == 1) UpdateEnemyShip(i);
         else if (s.Name == "Expl1") Explosion1(i);
         else if (s.Name == "Expl2") Explosion2(i);
-        else if (s.Name.left(3) == "Bos") UpdateBoss(slot);
+        else if (s.Name.left(3) == "Bos") UpdateBoss(i);
         else if (s.Name == "Expl3") Explosion3(i);
         else if (s.Name.left(4) == "Trig") Trigger(i);
     }
 }
 
-void GenerateShrapnel(float X, float Y, float Count, std::string_view Name) {
+void GenerateShrapnel(float X, float Y, int Count, std::string_view Name) {
     Game.SubData = "Generating Shrapnel";
-    const float n = RandomValue(Count, 1, "+");
-    for (float p = 1; p <= n; p += 1) {
+    const int n = int(RandomValue(Count, 1, "+"));  // a whole number from 1
+    for (int p = 1; p <= n; ++p) {
         float vx = std::floor(10.0f * rand_next()) - 5;
         float vy = std::floor(10.0f * rand_next()) - 5;
         float life = 20 + std::floor(20.0f * rand_next());

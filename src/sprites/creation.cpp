@@ -47,7 +47,7 @@ int FreeSlot(std::string_view group) {
     return FirstFree(ActiveSprites, Game.MaxSprites);
 }
 
-std::string_view GroupOfSelector(float slot) {
+std::string_view GroupOfSelector(int slot) {
     if (slot == 1) return "Laser";
     if (slot == 2) return "Ground";
     if (slot == 3) return "PowerUp";
@@ -57,26 +57,26 @@ std::string_view GroupOfSelector(float slot) {
 
 }  // namespace
 
-float FindEmptySprite(std::string_view Group) {
+int FindEmptySprite(std::string_view Group) {
     Game.SubData = std::string("Empty Sprite for: ") + std::string(Group);
-    float slot = float(FreeSlot(Group));
+    int slot = FreeSlot(Group);
     Game.SubData = "-Empty Sprite for: " + std::string(Group) + "@" + Str(slot);
     return slot;
 }
 
 void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view Name,
-                float Size, float Grow, float Sound, float Mode, float Loops, float Slot,
+                float Size, float Grow, float Sound, float Mode, float Loops, int Slot,
                 float FrameDelay, float Health, float Score) {
     if (Game.SpawnLock != 0 && Name.substr(0, 4) != "Expl") {
         Game.SubData = "-SpriteInit:" + Str(0);
         return;
     }
     bool searched = Slot == 0 || Slot == 1 || Slot == 2 || Slot == 3 || Slot == 4;
-    float slot = Slot;
+    int slot = Slot;
     if (searched) {
         std::string_view group = GroupOfSelector(Slot);
         Game.SubData = std::string("Empty Sprite for: ") + std::string(group);
-        slot = float(FreeSlot(group));
+        slot = FreeSlot(group);
     } else {
         // A literal slot may be out of range: trace first, so the error
         // report shows where it happened.

@@ -95,14 +95,14 @@ void UpdateGroundTiles() {
         }
 
         // Both tests draw for every visible tile, whatever its kind.
-        const float up = Chance(4);
-        if (g.Frame == 11 && up == 1) {
+        const bool up = Chance(4);
+        if (g.Frame == 11 && up) {
             const float vy = RandomValue(5, 3, "-");
             const float vx = RandomValue(5, 1, "-");
             SpriteInit(g.PosX, g.PosY - 5, vx, vy, "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);
         }
-        const float down = Chance(4);
-        if (g.Frame == 10 && down == 1) {
+        const bool down = Chance(4);
+        if (g.Frame == 10 && down) {
             const float vy = RandomValue(5, 1, "+");
             const float vx = RandomValue(5, 1, "-");
             SpriteInit(g.PosX, g.PosY, vx, vy, "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);

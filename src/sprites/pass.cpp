@@ -26,12 +26,12 @@ void UpdateSpriteTables() {
     // The probes come last and so see everything painted this frame.
     if (Player1.LevelExit == 0 && Player1.Health > 0) {
         image_set_source(CollisionLayer);
-        PlayerProbe(Player1.PosX + 31, Player1.PosY - 3, 0);
-        PlayerProbe(Player1.PosX + 63, Player1.PosY + 7, 0);
-        PlayerProbe(Player1.PosX + 31, Player1.PosY + 18, 0);
+        PlayerProbe(Player1.PosX + 31, Player1.PosY - 3, false);
+        PlayerProbe(Player1.PosX + 63, Player1.PosY + 7, false);
+        PlayerProbe(Player1.PosX + 31, Player1.PosY + 18, false);
         if (Player1.WeaponLevel > 3) {
-            PlayerProbe(Player1.PosX + 15, Player1.UpperPodY - 3, 1);
-            PlayerProbe(Player1.PosX + 15, Player1.LowerPodY + 10, 1);
+            PlayerProbe(Player1.PosX + 15, Player1.UpperPodY - 3, true);
+            PlayerProbe(Player1.PosX + 15, Player1.LowerPodY + 10, true);
         }
         image_set_source(ScreenImage);
     }

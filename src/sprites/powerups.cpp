@@ -3,7 +3,7 @@
 
 #include "shell/records.h"
 
-void DropPowerUp(const float& Slot) {
+void DropPowerUp(int Slot) {
     struct Kind {
         const char* name;
         float percent, score;
@@ -12,7 +12,7 @@ void DropPowerUp(const float& Slot) {
     static const Kind kinds[] = {
         {"Heal1", 5, 10}, {"Heal5", 2, 15}, {"Upgra", 1, 15}, {"SLasp", 2, 10}, {"XLife", 0.2f, 10}};
     for (const Kind& k : kinds) {
-        if (Chance(k.percent) == 1) {
+        if (Chance(k.percent)) {
             const ActiveSprite& ship = ActiveSprites(Slot);
             SpriteInit(ship.PosX, ship.PosY, -5, 0, k.name, 20, 0, 0, 3, 99, 3, 3, 1, k.score);
             return;

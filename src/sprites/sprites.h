@@ -7,21 +7,21 @@
 #include <string_view>
 
 void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view Name,
-                float Size, float Grow, float Sound, float Mode, float Loops, float Slot,
+                float Size, float Grow, float Sound, float Mode, float Loops, int Slot,
                 float FrameDelay, float Health, float Score);
-float FindEmptySprite(std::string_view Group);
+int FindEmptySprite(std::string_view Group);
 void KillAllSprites();
 void UpdateSpriteTables();
 float FindClearY(float X, float Y, float Step);
 void UpdateSprites();
-void GenerateShrapnel(float X, float Y, float Count, std::string_view Name);
-void DropPowerUp(const float& Slot);
+void GenerateShrapnel(float X, float Y, int Count, std::string_view Name);
+void DropPowerUp(int Slot);
 void MovePowerUps();
 void DrawGroundCollision();
 void ScrollGround();
 void UpdateGroundTiles();
 void SlowGround();
-float Chance(float Percent);
+bool Chance(float Percent);
 float RandomValue(float Range, float Min, std::string_view Sign);
 void LoadImages();
 // Ground slot of a collision pixel: red holds the high part, blue the low.
