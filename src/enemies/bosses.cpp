@@ -66,14 +66,26 @@ void PartDeath(int Slot) {
 }
 
 void UpdateBoss(int Slot) {
+    // The bosses and their parts by name. Some parts test Active themselves,
+    // as their first step; for the others the update runs only while it is 1.
+    struct BossKind {
+        const char* Name;
+        void (*Update)(int Slot);
+        bool TestsActive;
+    };
+    static const BossKind kinds[] = {
+        {"Boss1", UpdateBoss1, false},      {"Boss2", UpdateBoss2, false},
+        {"Bos2a", UpdateBoss2Turret, true}, {"Bos2b", UpdateBoss2Turret, true},
+        {"Boss3", UpdateBoss3, false},      {"Bos3f", UpdateBoss3Front, false},
+        {"Bos3t", UpdateBoss3Part, true},   {"Bos3b", UpdateBoss3Part, true},
+        {"Boss4", UpdateBoss4, false},      {"Bos4a", UpdateBoss4Half, true},
+        {"Bos4b", UpdateBoss4Half, true},
+    };
     const ActiveSprite& s = ActiveSprites(Slot);
-    // The part branches test Active themselves, as their first step.
-    if (s.Name == "Boss1" && s.Active == 1) UpdateBoss1(Slot);
-    else if (s.Name == "Boss2" && s.Active == 1) UpdateBoss2(Slot);
-    else if (s.Name == "Bos2a" || s.Name == "Bos2b") UpdateBoss2Turret(Slot);
-    else if (s.Name == "Boss3" && s.Active == 1) UpdateBoss3(Slot);
-    else if (s.Name == "Bos3f" && s.Active == 1) UpdateBoss3Front(Slot);
-    else if (s.Name == "Bos3t" || s.Name == "Bos3b") UpdateBoss3Part(Slot);
-    else if (s.Name == "Boss4" && s.Active == 1) UpdateBoss4(Slot);
-    else if (s.Name == "Bos4a" || s.Name == "Bos4b") UpdateBoss4Half(Slot);
+    for (const BossKind& k : kinds) {
+        if (s.Name == k.Name) {
+            if (k.TestsActive || s.Active == 1) k.Update(Slot);
+            return;
+        }
+    }
 }

@@ -43,6 +43,16 @@ void Draw(int slot, const char* name, int32_t picture) {
     PaintCollisionBox(slot);
 }
 
+// One kind of enemy ship: its name, its update, and its picture in ShipImages
+// (the asteroid's pictures are AsteroidImages).
+struct ShipKind {
+    const char* Name;
+    void (*Run)(int slot, const ShipKind& kind);
+    int Picture;
+};
+
+void Draw(int slot, const ShipKind& kind) { Draw(slot, kind.Name, ShipImages(kind.Picture)); }
+
 enum class At { Upper, Lower, Centre };
 
 float ShotY(int slot, At at) {
@@ -62,7 +72,7 @@ void Ball1(int slot, At at, float vx, float vy) {
                0, 0);
 }
 
-void Ship8(int slot) {
+void Ship8(int slot, const ShipKind& kind) {
     Move(slot);
     TrackPlayerY(slot);
     if (Chance(10)) {
@@ -71,10 +81,10 @@ void Ship8(int slot) {
     }
     Retire(slot);
     Death(slot, false);
-    Draw(slot, "Ship8", ShipImages(8));
+    Draw(slot, kind);
 }
 
-void Ship7(int slot) {
+void Ship7(int slot, const ShipKind& kind) {
     Move(slot);
     VerticalPatrol(slot);
     if (Chance(10)) {
@@ -85,12 +95,12 @@ void Ship7(int slot) {
     if (Chance(10)) Lase4(slot, At::Lower, -25, 0);
     Retire(slot);
     Death(slot, false);
-    Draw(slot, "Ship7", ShipImages(7));
+    Draw(slot, kind);
 }
 
 // The teleporter keeps its state in Frame: 1 flying, 2 vanishing, 3 jumping,
 // 4 reappearing; Loops counts the teleport pictures.
-void Ship6(int slot) {
+void Ship6(int slot, const ShipKind& kind) {
     Move(slot);
     ActiveSprite& s = ActiveSprites(slot);
     if (s.Frame == 0) s.Frame = 1;
@@ -105,9 +115,9 @@ void Ship6(int slot) {
         Retire(slot);
         Death(slot, false);
     }
-    if (!StillHere(slot, "Ship6")) return;
+    if (!StillHere(slot, kind.Name)) return;
     if (s.Frame == 1) {
-        Draw(slot, "Ship6", ShipImages(6));
+        Draw(slot, kind);
     } else if (s.Frame == 2) {
         DrawInSquare(slot, TeleportImages(int(s.Loops)));
         s.Loops += 1;
@@ -124,82 +134,73 @@ void Ship6(int slot) {
     }
 }
 
-void Ship5(int slot) {
+void Ship5(int slot, const ShipKind& kind) {
     Move(slot);
     TrackPlayerY(slot);
     if (Chance(10)) Ball1(slot, At::Upper, -15, 0);
     if (Chance(10)) Ball1(slot, At::Lower, -15, 0);
     Retire(slot);
     Death(slot, false);
-    Draw(slot, "Ship5", ShipImages(5));
+    Draw(slot, kind);
 }
 
-void Ship4(int slot) {
+void Ship4(int slot, const ShipKind& kind) {
     Move(slot);
     VerticalPatrol(slot);
     if (Chance(10)) Ball1(slot, At::Upper, -12, RandomValue(4, 1, "~"));
     if (Chance(10)) Ball1(slot, At::Lower, -12, RandomValue(4, 1, "~"));
     Retire(slot);
     Death(slot, false);
-    Draw(slot, "Ship4", ShipImages(4));
+    Draw(slot, kind);
 }
 
-void Ship3(int slot) {
+void Ship3(int slot, const ShipKind& kind) {
     Move(slot);
     TrackPlayerY(slot);
     Retire(slot);
     Death(slot, false);
-    Draw(slot, "Ship3", ShipImages(3));
+    Draw(slot, kind);
 }
 
 // Ships 2 and 1 test their shot after Death: a ship that just died or left
 // can still fire once from where it was.
-void Ship2(int slot) {
+void Ship2(int slot, const ShipKind& kind) {
     Move(slot);
     Retire(slot);
     Death(slot, false);
     if (Chance(5)) Ball1(slot, At::Centre, -20, 0);
-    Draw(slot, "Ship2", ShipImages(2));
+    Draw(slot, kind);
 }
 
-void Ship1(int slot) {
+void Ship1(int slot, const ShipKind& kind) {
     Move(slot);
     Retire(slot);
     Death(slot, false);
     if (Chance(5)) Ball1(slot, At::Centre, -7, RandomValue(4, 0, "~"));
-    Draw(slot, "Ship1", ShipImages(1));
+    Draw(slot, kind);
 }
 
-void Asteroid(int slot) {
+void Asteroid(int slot, const ShipKind& kind) {
     ActiveSprite& s = ActiveSprites(slot);
     if (s.Frame == 0) s.Frame = 1;
     if (s.PosX < 0) s.Active = 0;
     Move(slot);
-    if (s.DelayCount >= s.FrameDelay) {
-        s.Frame += 1;
-        if (s.Frame == 4) s.Frame = 1;
-        s.DelayCount = 0;
-    } else {
-        s.DelayCount += 1;
-    }
+    AdvancePicture(s, DelayTest::AtLeast, 3);
     Death(slot, true);
-    if (StillHere(slot, "Ship0")) Draw(slot, "Ship0", AsteroidImages(int(s.Frame)));
+    if (StillHere(slot, kind.Name)) Draw(slot, kind.Name, AsteroidImages(int(s.Frame)));
 }
 
 }  // namespace
 
 void UpdateEnemyShip(int Slot) {
     const ActiveSprite& s = ActiveSprites(Slot);
-    struct Kind {
-        const char* name;
-        void (*run)(int);
-    };
-    static const Kind kinds[] = {{"Ship8", Ship8}, {"Ship7", Ship7}, {"Ship6", Ship6},
-                                 {"Ship5", Ship5}, {"Ship4", Ship4}, {"Ship3", Ship3},
-                                 {"Ship2", Ship2}, {"Ship1", Ship1}, {"Ship0", Asteroid}};
-    for (const Kind& k : kinds) {
-        if (s.Name == k.name && s.Active == 1) {
-            k.run(Slot);
+    static const ShipKind kinds[] = {{"Ship8", Ship8, 8}, {"Ship7", Ship7, 7}, {"Ship6", Ship6, 6},
+                                     {"Ship5", Ship5, 5}, {"Ship4", Ship4, 4}, {"Ship3", Ship3, 3},
+                                     {"Ship2", Ship2, 2}, {"Ship1", Ship1, 1},
+                                     {"Ship0", Asteroid, 0}};
+    for (const ShipKind& k : kinds) {
+        if (s.Name == k.Name && s.Active == 1) {
+            k.Run(Slot, k);
             return;
         }
     }

@@ -112,15 +112,25 @@ void MoveBeam(LaserSprite& b) {
         }
     }
 
-    if (b.DelayCount == b.FrameDelay) {
-        b.DelayCount = 0;
-        b.Frame += 1;
-    } else {
-        b.DelayCount += 1;
-    }
+    AdvancePicture(b, DelayTest::Equal);
+}
+
+// The laser kinds: the player's shot and the special beam.
+struct LaserKind {
+    const char* Name;
+    void (*Move)(LaserSprite& s);
+};
+const LaserKind LaserKinds[] = {{"Laser", MoveShot}, {"SLase", MoveBeam}};
+
+const LaserKind* KindOf(std::string_view name) {
+    for (const LaserKind& k : LaserKinds)
+        if (name == k.Name) return &k;
+    return nullptr;
 }
 
 }  // namespace
+
+bool IsLaserName(std::string_view Name) { return KindOf(Name) != nullptr; }
 
 void FireLasers() {
     const PlayerState& p = Player1;
@@ -152,8 +162,6 @@ void MoveLasers() {
     for (int i = 1; i <= Game.MaxLasers; ++i) {
         LaserSprite& s = LaserSprites(i);
         if (s.Active != 1) continue;
-        std::string name = s.Name.trimmed();
-        if (name == "Laser") MoveShot(s);
-        else if (name == "SLase") MoveBeam(s);
+        if (const LaserKind* kind = KindOf(s.Name.trimmed())) kind->Move(s);
     }
 }

@@ -2,6 +2,7 @@
 #include "player/player.h"
 
 #include "shell/records.h"
+#include "sprites/sprites.h"
 
 #include <string>
 
@@ -19,24 +20,9 @@ void PlayerProbe(float X, float Y, bool Pod) {
         CollisionDetector = image_color_blue(c);
         PowerUpSprite& u = PowerUpSprites(int(CollisionDetector));
         if (u.Active == 1) {
-            std::string name = u.Name.trimmed();
-            if (name == "Heal1") {
-                sound_play(Sounds(Effect::Heal1));
-                p.Health += 1;
-            } else if (name == "Heal5") {
-                sound_play(Sounds(Effect::Heal5));
-                p.Health += 5;
-            } else if (name == "Upgra") {
-                sound_play(Sounds(Effect::Upgrade));
-                p.WeaponLevel += 1;
-                if (p.WeaponLevel > 5) p.WeaponLevel = 3;
-            } else if (name == "SLasp") {
-                sound_play(Sounds(Effect::SLaser));
-                p.SpecialCharges += 1;
-                if (p.SpecialCharges > 5) p.SpecialCharges = 5;
-            } else if (name == "XLife") {
-                sound_play(Sounds(Effect::XLife));
-                p.Lives += 1;
+            if (const PowerUpKind* kind = PowerUpKindOf(u.Name.trimmed())) {
+                sound_play(Sounds(kind->PickUpSound));
+                kind->Give(p);
             }
             p.Score += u.Score;
             u.Active = 0;

@@ -43,18 +43,7 @@ void HitShipOrPod(ProjectileSprite& p, int blue, int damage) {
     HitExplosion(p);
 }
 
-void DrawBox(const ProjectileSprite& p, int32_t picture) {
-    float x1 = p.PosX - p.Size, y1 = p.PosY - p.Size;
-    float x2 = p.PosX + p.Size, y2 = p.PosY + p.Size;
-    image_set_dest(SpriteLayer);
-    draw_image(picture, x1, y1, x2, y2);
-    image_set_dest(CollisionLayer);
-    draw_line(x1, y1, x2, y2, image_color_rgb(p.CollideR, p.CollideG, p.CollideB), DRAW_FILLED);
-    image_set_dest(SpriteLayer);
-}
-
 void MoveBall(ProjectileSprite& p) {
-    FirstPass(p, Effect::Ball1);
     p.PosY += p.SpeedY;
     p.PosX += p.SpeedX;
     if (p.PosX <= 0) p.Active = 0;
@@ -71,11 +60,10 @@ void MoveBall(ProjectileSprite& p) {
     } else if (green != Collision::Projectile) {  // other projectiles are passed through
         HitShipOrPod(p, blue, 1);
     }
-    if (p.Active == 1) DrawBox(p, BallImages(p.Frame));
+    if (p.Active == 1) DrawAndPaintSquare(p, BallImages(p.Frame));
 }
 
 void MoveLaser4(ProjectileSprite& p) {
-    FirstPass(p, Effect::Laser4);
     p.PosX += p.SpeedX;
     p.PosY += p.SpeedY;
     if (p.PosX <= 0) p.Active = 0;
@@ -88,11 +76,10 @@ void MoveLaser4(ProjectileSprite& p) {
     } else {
         HitShipOrPod(p, image_color_blue(c), 2);
     }
-    if (p.Active == 1) DrawBox(p, Laser4Image);
+    if (p.Active == 1) DrawAndPaintSquare(p, Laser4Image);
 }
 
 void MoveBossBeam(ProjectileSprite& p) {
-    FirstPass(p, Effect::Laser3Charge);
     if (p.Active != 1) return;
     p.PosY = ActiveSprites(BossSlot).PosY;
     image_set_dest(SpriteLayer);
@@ -100,12 +87,7 @@ void MoveBossBeam(ProjectileSprite& p) {
     float top = p.PosY - p.Size, bottom = p.PosY + p.Size;
     if (f >= 1 && f <= 7) {
         draw_image(Laser3Images(f), p.PosX, top, 0, bottom);
-        if (p.DelayCount >= p.FrameDelay) {
-            p.Frame += 1;
-            p.DelayCount = 0;
-        } else {
-            p.DelayCount += 1;
-        }
+        AdvancePicture(p, DelayTest::AtLeast);
     } else if (f >= 8 && f <= 14) {
         if (Player1.PosY > top && Player1.PosY < bottom && Player1.Health > 0) Player1.Health = 0;
         draw_image(Laser3Images(7), p.PosX, top, 0, bottom);
@@ -151,24 +133,48 @@ void MoveDebris(ProjectileSprite& p, bool metal) {
     if (metal && p.Frame == 9) p.Frame = 1;
     if (!metal && p.Frame == 4) p.Frame = 1;
     if (p.Active == 1) {
-        DrawBox(p, metal ? ShrapImages(p.Frame) : AsteroidImages(p.Frame));
+        DrawAndPaintSquare(p, metal ? ShrapImages(p.Frame) : AsteroidImages(p.Frame));
         p.Life -= 1;
     }
 }
 
+void MoveMetalDebris(ProjectileSprite& p) { MoveDebris(p, true); }
+void MoveRockDebris(ProjectileSprite& p) { MoveDebris(p, false); }
+
+// The projectile kinds: the enemy shots, the boss beam and the debris
+// pieces, with the sound their first pass plays (FirstPass) and their move.
+struct ProjectileKind {
+    const char* Name;
+    Effect::Number LaunchSound;
+    void (*Move)(ProjectileSprite& p);
+};
+const ProjectileKind ProjectileKinds[] = {
+    {"Ball1", Effect::Ball1, MoveBall},
+    {"Lase4", Effect::Laser4, MoveLaser4},
+    {"Lase3", Effect::Laser3Charge, MoveBossBeam},
+    {"Metal", Effect::None, MoveMetalDebris},  // a piece has no first pass
+    {"Debri", Effect::None, MoveRockDebris},
+};
+
+const ProjectileKind* KindOf(std::string_view name) {
+    for (const ProjectileKind& k : ProjectileKinds)
+        if (name == k.Name) return &k;
+    return nullptr;
+}
+
 }  // namespace
+
+bool IsProjectileName(std::string_view Name) { return KindOf(Name) != nullptr; }
 
 void MoveProjectiles() {
     image_set_source(CollisionLayer);
     for (int i = 1; i <= Game.MaxProjectiles; ++i) {
         ProjectileSprite& p = ProjectileSprites(i);
         if (p.Active != 1) continue;
-        std::string name = p.Name.trimmed();
-        if (name == "Ball1") MoveBall(p);
-        else if (name == "Lase4") MoveLaser4(p);
-        else if (name == "Lase3") MoveBossBeam(p);
-        else if (name == "Metal") MoveDebris(p, true);
-        else if (name == "Debri") MoveDebris(p, false);
+        const ProjectileKind* kind = KindOf(p.Name.trimmed());
+        if (!kind) continue;
+        if (kind->LaunchSound != Effect::None) FirstPass(p, kind->LaunchSound);
+        kind->Move(p);
     }
     image_set_dest(SpriteLayer);
 }

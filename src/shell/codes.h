@@ -21,6 +21,7 @@ constexpr int PodRed = 250, PodBlue = 250;
 // file list (EffectFiles in audio.cpp), whose order this is.
 namespace Effect {
 enum Number : int {
+    None = 0,  // no effect: a kind without a sound of its own
     SmallExplosion = 1,
     BigExplosion,
     Laser,

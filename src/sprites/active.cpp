@@ -2,26 +2,28 @@
 // crossing trigger run here. Also the debris scatter of destroyed things.
 #include "sprites/sprites.h"
 
-#include "enemies/enemies.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 
 namespace {
 
+// The sound an "Expl1" starts with, by its Sound field; other values are silent.
+struct StartSound {
+    int Field;
+    Effect::Number Sound;
+};
+constexpr StartSound Explosion1Sounds[] = {{0, Effect::SmallExplosion},
+                                           {2, Effect::ShipHit},
+                                           {3, Effect::PlayerDeath},
+                                           {4, Effect::Boss3Sep}};
+
 void Explosion1(int slot) {
     ActiveSprite& e = ActiveSprites(slot);
     if (e.Frame == 0) {
-        switch (int(e.Sound)) {
-            case 0: PlaySound(Effect::SmallExplosion); break;
-            case 2: PlaySound(Effect::ShipHit); break;
-            case 3: PlaySound(Effect::PlayerDeath); break;
-            case 4: PlaySound(Effect::Boss3Sep); break;
-            default: break;
-        }
+        for (const StartSound& s : Explosion1Sounds)
+            if (e.Sound == s.Field) PlaySound(s.Sound);
         e.Frame = 1;
-    } else if (e.DelayCount == e.FrameDelay) {
-        e.DelayCount = 0;
-        e.Frame += 1;
+    } else if (AdvancePicture(e, DelayTest::Equal)) {
         e.PosX += e.SpeedX;
         e.PosY += e.SpeedY;
         e.Size += int(e.Grow);
@@ -37,8 +39,6 @@ void Explosion1(int slot) {
                 }
             }
         }
-    } else {
-        e.DelayCount += 1;
     }
     if (e.Active == 1) DrawInSquare(slot, Explosion1Images(int(e.Frame)));
 }
@@ -49,13 +49,9 @@ void Explosion2(int slot) {
         if (e.Sound == 0) PlaySound(Effect::BigExplosion);
         SpriteInit(e.PosX, e.PosY, 0, 0, "Expl3", 10, 1, 1, 3, 2, 0, 1, 0, 0);
         e.Frame = 1;
-    } else if (e.DelayCount == e.FrameDelay) {
-        e.DelayCount = 0;
-        e.Frame += 1;
+    } else if (AdvancePicture(e, DelayTest::Equal)) {
         e.Size += int(e.Grow);
         if (e.Frame == 6) e.Active = 0;
-    } else {
-        e.DelayCount += 1;
     }
     if (e.Active == 1) DrawInSquare(slot, Explosion2Images(int(e.Frame)));
 }
@@ -86,6 +82,21 @@ void Trigger(int slot) {
     }
 }
 
+// Enemy ships act only while the stage lets them (stage command "SHIPS").
+void EnemyShip(int slot) {
+    if (Game.ShipsActive == 1) UpdateEnemyShip(slot);
+}
+
+// The active kinds by the start of their name (a whole name for the
+// explosions), tried in this order; a record of no kind stands still.
+struct ActiveKind {
+    std::string_view Start;
+    void (*Update)(int Slot);
+};
+constexpr ActiveKind ActiveKinds[] = {{"Ship", EnemyShip},   {"Expl1", Explosion1},
+                                      {"Expl2", Explosion2}, {"Bos", UpdateBoss},
+                                      {"Expl3", Explosion3}, {"Trig", Trigger}};
+
 }  // namespace
 
 void UpdateSprites() {
@@ -93,12 +104,12 @@ void UpdateSprites() {
     for (int i = 1; i <= last; ++i) {
         const ActiveSprite& s = ActiveSprites(i);
         if (s.Active != 1) continue;
-        if (s.Name.left(4) == "Ship" && Game.ShipsActive == 1) UpdateEnemyShip(i);
-        else if (s.Name == "Expl1") Explosion1(i);
-        else if (s.Name == "Expl2") Explosion2(i);
-        else if (s.Name.left(3) == "Bos") UpdateBoss(i);
-        else if (s.Name == "Expl3") Explosion3(i);
-        else if (s.Name.left(4) == "Trig") Trigger(i);
+        for (const ActiveKind& k : ActiveKinds) {
+            if (s.Name.left(int(k.Start.size())) == k.Start) {
+                k.Update(i);
+                break;
+            }
+        }
     }
 }
 

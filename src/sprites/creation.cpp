@@ -2,22 +2,17 @@
 // once by KillAllSprites.
 #include "sprites/sprites.h"
 
+#include "player/player.h"
 #include "shell/records.h"
 
 namespace {
 
 bool IsGroundName(std::string_view n) { return n.substr(0, 4) == "Dirt" || n == "Trig+"; }
-bool IsPowerUpName(std::string_view n) {
-    return n == "Heal1" || n == "Heal5" || n == "Upgra" || n == "SLasp" || n == "XLife";
-}
+bool IsPowerUpName(std::string_view n) { return PowerUpKindOf(n) != nullptr; }
 bool IsActiveName(std::string_view n) {
     return n.substr(0, 3) == "Bos" || n.substr(0, 4) == "Ship" || n.substr(0, 4) == "Expl" ||
            n == "Trig-";
 }
-bool IsProjectileName(std::string_view n) {
-    return n == "Ball1" || n == "Metal" || n == "Debri" || n == "Lase3" || n == "Lase4";
-}
-bool IsLaserName(std::string_view n) { return n == "Laser" || n == "SLase"; }
 
 // Tile kind from the last character of a ground name.
 int TileKind(std::string_view n) {
