@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
 
@@ -45,7 +46,7 @@ void OpenPhase(int slot) {
     // Both operands are evaluated: the Chance is drawn also while slot 9 is taken.
     const bool slot9Free = ProjectileSprites(9).Active == 0;
     if (Chance(1.5f) && slot9Free)
-        SpriteInit(s.PosX - s.Size, s.PosY, 0, 0, "Lase3", 20, 0, 0, 2, 1, 4, 2, 0, 0);
+        ShootLase3(s.PosX - s.Size, s.PosY, 4);
     if (StillHere(slot)) {
         DrawInSquare(slot, Boss2Images(1));
         const float half = std::floor(s.Size / 2.0f);
@@ -55,8 +56,7 @@ void OpenPhase(int slot) {
 }
 
 void Ball1(int slot, float y) {
-    SpriteInit(ActiveSprites(slot).PosX, y, -7, RandomValue(4, 1, "~"), "Ball1", 5, 0, 0, 3, 99, 4,
-               1, 0, 0);
+    ShootBall1(ActiveSprites(slot).PosX, y, -7, RandomValue(4, 1, "~"), 99);
 }
 
 }  // namespace

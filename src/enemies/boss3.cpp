@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
 
@@ -37,16 +38,16 @@ uint32_t OwnColour(int slot) {
 
 // ---------------------------------------------------------------- shots
 
-void Ball1(float x, float y) { SpriteInit(x, y, -20, 0, "Ball1", 5, 0, 0, 3, 99, 4, 1, 0, 0); }
+void Ball1(float x, float y) { ShootBall1(x, y, -20, 0, 99); }
 
 void Lase4(int slot) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX, s.PosY, -25, RandomValue(4, 1, "~"), "Lase4", 5, 0, 0, 1, 1, 4, 1, 0, 0);
+    ShootLase4(s.PosX, s.PosY, -25, RandomValue(4, 1, "~"));
 }
 
 void Lase3(int slot, int into) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX, s.PosY, 0, 0, "Lase3", 20, 0, 0, 2, 1, into, 2, 0, 0);
+    ShootLase3(s.PosX, s.PosY, into);
 }
 
 // The beam starts only while projectile slot 9 is free; its Chance is drawn
@@ -99,7 +100,7 @@ void RunPause(int slot) {
 void RunSplit(int slot) {
     ActiveSprite& s = ActiveSprites(slot);
     for (int i = 1; i <= 10; ++i)
-        SpriteInit(s.PosX + 20, s.PosY - 50 + 10 * i, 0, 0, "Expl1", 15, 0, 4, 2, 0, 0, 1, 0, 0);
+        SeparationBlast(s.PosX + 20, s.PosY - 50 + 10 * i);
     DrawAttached(slot);
     s.SpeedY += 2;
     SpriteInit(s.PosX, s.PosY, -2, s.SpeedY, "Bos3f", s.Size, 0, 0, 1, 0, FrontSlot, 0,

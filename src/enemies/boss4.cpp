@@ -4,6 +4,7 @@
 #include "enemies/bosses.h"
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -32,12 +33,11 @@ float HalfSize(const ActiveSprite& s) { return s.Size / 2.0f; }
 // A body shot from the left of its centre, 30 above (dy -30) or below (dy 30).
 void Lase4(int slot, float dy) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX - HalfSize(s), s.PosY + dy, -25, RandomValue(4, 1, "~"), "Lase4", 5, 0, 0,
-               1, 1, 4, 1, 0, 0);
+    ShootLase4(s.PosX - HalfSize(s), s.PosY + dy, -25, RandomValue(4, 1, "~"));
 }
 
 void Ball1(float x, float y, float vx, float vy) {
-    SpriteInit(x, y, vx, vy, "Ball1", 5, 0, 0, 3, 99, 4, 1, 0, 0);
+    ShootBall1(x, y, vx, vy, 99);
 }
 
 void Start(int slot) {
@@ -91,7 +91,7 @@ void BreakingAwayStage(int slot, bool upper) {
     ActiveSprite& s = ActiveSprites(slot);
     const float y = upper ? s.PosY - HalfSize(s) : s.PosY + HalfSize(s);
     for (int i = 1; i <= 10; ++i)
-        SpriteInit(s.PosX + 10 * i, y, 0, 0, "Expl1", 15, 0, 4, 2, 0, 0, 1, 0, 0);
+        SeparationBlast(s.PosX + 10 * i, y);
     s.Frame = Drifting;
 }
 

@@ -57,8 +57,10 @@ void BossDeath(int Slot, BossDeathForm Form) {
 
 void PartDeath(int Slot, float X, float Y) {
     ActiveSprites(Slot).Active = 0;
-    SpriteInit(X, Y, 0, 0, "Expl3", 10, 1, 3, 3, 2, 0, 1, 0, 0);
+    Burst(X, Y, ExplosionSound::PlayerDeath);
 }
+
+void SeparationBlast(float X, float Y) { Blast(X, Y, 0, 15, 0, ExplosionSound::Boss3Sep); }
 
 void PartDeath(int Slot) {
     const ActiveSprite& s = ActiveSprites(Slot);

@@ -1,6 +1,7 @@
 // The enemy ships "Ship1" to "Ship8" and the asteroid "Ship0": one frame each.
 #include "enemies/enemies.h"
 
+#include "player/player.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -25,7 +26,7 @@ void Death(int slot, bool asteroid) {
     Player1.Score += s.Score;
     if (!asteroid) Player1.Kills += 1;
     DropPowerUp(slot);
-    SpriteInit(s.PosX, s.PosY, 0, 0, "Expl1", asteroid ? 15 : 20, 1, 0, 2, 0, 0, 1, 0, 0);
+    Blast(s.PosX, s.PosY, 0, asteroid ? 15 : 20, 1, ExplosionSound::Own);
     // The explosion may have taken this very slot; it starts where the ship was.
     GenerateShrapnel(s.PosX, s.PosY, 4, asteroid ? "Debri" : "Metal");
 }
@@ -63,13 +64,11 @@ float ShotY(int slot, At at) {
 }
 
 void Lase4(int slot, At at, float vx, float vy) {
-    SpriteInit(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy, "Lase4", 5, 0, 0, 1, 1, 4, 1,
-               0, 0);
+    ShootLase4(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy);
 }
 
 void Ball1(int slot, At at, float vx, float vy) {
-    SpriteInit(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy, "Ball1", 5, 0, 0, 3, 99, 4, 1,
-               0, 0);
+    ShootBall1(ActiveSprites(slot).PosX, ShotY(slot, at), vx, vy, 99);
 }
 
 void Ship8(int slot, const ShipKind& kind) {

@@ -6,10 +6,6 @@
 
 namespace {
 
-void Shot(float x, float y, float speedY, float sound) {
-    SpriteInit(x, y, 20, speedY, "Laser", 0, 0, sound, 1, 0, 1, 30, 0, 0);
-}
-
 // One shot: move, draw, then scan the row ahead of it for a target.
 void MoveShot(LaserSprite& s) {
     if (s.Frame == 0) {
@@ -42,7 +38,7 @@ void MoveShot(LaserSprite& s) {
             s.Active = 0;
             GroundSprite& g = GroundSprites(t);
             if (g.Health > 0) g.Health -= 1;
-            SpriteInit(x, y, g.Speed, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            HitFlash(x, y, g.Speed);
             break;
         }
         // The ship's own box and reads off the layer (blue 255) are passed.
@@ -52,7 +48,7 @@ void MoveShot(LaserSprite& s) {
             s.Active = 0;
             ActiveSprite& a = ActiveSprites(int(CollisionDetector));
             if (a.Health > 0) a.Health -= 1;
-            if (a.Health > 0) SpriteInit(x, y, 0, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            if (a.Health > 0) HitFlash(x, y, 0);
             break;
         }
         // Power-ups, projectiles and the pods do not stop a shot.
@@ -132,27 +128,35 @@ const LaserKind* KindOf(std::string_view name) {
 
 bool IsLaserName(std::string_view Name) { return KindOf(Name) != nullptr; }
 
+void ShootLaser(float X, float Y, float SpeedY, bool Silent) {
+    SpriteInit(X, Y, 20, SpeedY, "Laser", 0, 0, Silent ? 1 : 0, 1, 0, 1, 30, 0, 0);
+}
+
+void ShootSpecialBeam(float X, float Y) {
+    SpriteInit(X, Y, 0, 0, "SLase", 80, 0, 0, 1, 0, 1, 1, 0, 0);
+}
+
 void FireLasers() {
     const PlayerState& p = Player1;
     float x = p.PosX + 15, y = p.PosY + 3;
     switch (int(p.WeaponLevel)) {
     case 1:
-        Shot(x, y, 0, 0);
+        ShootLaser(x, y, 0, false);
         break;
     case 2:
-        Shot(x, y, 0.5f, 0);
-        Shot(x, y, -0.5f, 1);
+        ShootLaser(x, y, 0.5f, false);
+        ShootLaser(x, y, -0.5f, true);
         break;
     case 3:
-        Shot(x, y, 1, 0);
-        Shot(x, y, 0, 1);
-        Shot(x, y, -1, 1);
+        ShootLaser(x, y, 1, false);
+        ShootLaser(x, y, 0, true);
+        ShootLaser(x, y, -1, true);
         break;
     default:
         if (p.WeaponLevel > 3) {
-            Shot(x, y, 0, 0);
-            Shot(p.PosX + 10, p.UpperPodY - 4, 0, 1);
-            Shot(p.PosX + 10, p.LowerPodY - 4, 0, 1);
+            ShootLaser(x, y, 0, false);
+            ShootLaser(p.PosX + 10, p.UpperPodY - 4, 0, true);
+            ShootLaser(p.PosX + 10, p.LowerPodY - 4, 0, true);
         }
         break;
     }

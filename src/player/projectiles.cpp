@@ -10,13 +10,13 @@
 
 namespace {
 
-void Flash(const ProjectileSprite& p, float size, float sound, float speedX) {
-    SpriteInit(p.PosX, p.PosY, speedX, 0, "Expl1", size, 0, sound, 2, 0, 0, 1, 0, 0);
+void Flash(const ProjectileSprite& p, float size, ExplosionSound::Field sound, float speedX) {
+    Blast(p.PosX, p.PosY, speedX, size, 0, sound);
 }
-void HitExplosion(const ProjectileSprite& p) { Flash(p, 15, 2, 0); }
-void SmallFlash(const ProjectileSprite& p) { Flash(p, 10, 0, 0); }
+void HitExplosion(const ProjectileSprite& p) { Flash(p, 15, ExplosionSound::ShipHit, 0); }
+void SmallFlash(const ProjectileSprite& p) { Flash(p, 10, ExplosionSound::Own, 0); }
 void GroundFlash(const ProjectileSprite& p, uint32_t c) {
-    Flash(p, 15, 0, GroundSprites(GroundSlotOf(c)).Speed);
+    HitFlash(p.PosX, p.PosY, GroundSprites(GroundSlotOf(c)).Speed);
 }
 
 uint32_t ReadProbe(const ProjectileSprite& p) {
@@ -165,6 +165,18 @@ const ProjectileKind* KindOf(std::string_view name) {
 }  // namespace
 
 bool IsProjectileName(std::string_view Name) { return KindOf(Name) != nullptr; }
+
+void ShootBall1(float X, float Y, float SpeedX, float SpeedY, float Life) {
+    SpriteInit(X, Y, SpeedX, SpeedY, "Ball1", 5, 0, 0, 3, Life, 4, 1, 0, 0);
+}
+
+void ShootLase4(float X, float Y, float SpeedX, float SpeedY) {
+    SpriteInit(X, Y, SpeedX, SpeedY, "Lase4", 5, 0, 0, 1, 1, 4, 1, 0, 0);
+}
+
+void ShootLase3(float X, float Y, int Slot) {
+    SpriteInit(X, Y, 0, 0, "Lase3", 20, 0, 0, 2, 1, Slot, 2, 0, 0);
+}
 
 void MoveProjectiles() {
     image_set_source(CollisionLayer);

@@ -92,10 +92,10 @@ void UpdatePlayer() {
             p.FlameDelay += 1;
         }
     } else if (p.Dead == 0) {
-        SpriteInit(p.PosX, p.PosY, 0, 0, "Expl3", 10, 1, 3, 3, 2, 0, 1, 0, 0);
+        Burst(p.PosX, p.PosY, ExplosionSound::PlayerDeath);
         if (p.WeaponLevel > 3) {
-            SpriteInit(p.PosX, p.UpperPodY, 0, 0, "Expl1", 10, 1, 1, 3, 2, 0, 1, 0, 0);
-            SpriteInit(p.PosX, p.LowerPodY, 0, 0, "Expl1", 10, 1, 1, 3, 2, 0, 1, 0, 0);
+            LoopedBlast(p.PosX, p.UpperPodY, 10, 1, ExplosionSound::Silent);
+            LoopedBlast(p.PosX, p.LowerPodY, 10, 1, ExplosionSound::Silent);
         }
         Game.SpawnLock = 1;
         SlowGround();

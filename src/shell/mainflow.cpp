@@ -58,8 +58,7 @@ void SteerShip() {
         SpecialActive = 1;
         Player1.ControlLock = 1;
         Player1.SpecialCharges -= 1;
-        SpriteInit(Player1.PosX + 150, Player1.PosY + 5, 0, 0, "SLase", 80, 0, 0, 1, 0, 1, 1, 0,
-                   0);
+        ShootSpecialBeam(Player1.PosX + 150, Player1.PosY + 5);
     }
 }
 

@@ -5,6 +5,7 @@
 //
 // The steps are lambdas of TitleScreen, so the error report names the
 // "Graphics" unit for every one of them, as it does for TitleScreen.
+#include "player/player.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -119,5 +120,5 @@ void TitleScreen() {
 
 void TitleLaserTimer() {
     if (Game.DesignerMode == 0)
-        SpriteInit(10, Game.ResY - 37, 20, 0, "Laser", 0, 0, 1, 1, 0, 1, 30, 0, 0);
+        ShootLaser(10, Game.ResY - 37, 0, true);
 }

@@ -12,10 +12,10 @@ struct StartSound {
     int Field;
     Effect::Number Sound;
 };
-constexpr StartSound Explosion1Sounds[] = {{0, Effect::SmallExplosion},
-                                           {2, Effect::ShipHit},
-                                           {3, Effect::PlayerDeath},
-                                           {4, Effect::Boss3Sep}};
+constexpr StartSound Explosion1Sounds[] = {{ExplosionSound::Own, Effect::SmallExplosion},
+                                           {ExplosionSound::ShipHit, Effect::ShipHit},
+                                           {ExplosionSound::PlayerDeath, Effect::PlayerDeath},
+                                           {ExplosionSound::Boss3Sep, Effect::Boss3Sep}};
 
 void Explosion1(int slot) {
     ActiveSprite& e = ActiveSprites(slot);
@@ -46,8 +46,8 @@ void Explosion1(int slot) {
 void Explosion2(int slot) {
     ActiveSprite& e = ActiveSprites(slot);
     if (e.Frame == 0) {
-        if (e.Sound == 0) PlaySound(Effect::BigExplosion);
-        SpriteInit(e.PosX, e.PosY, 0, 0, "Expl3", 10, 1, 1, 3, 2, 0, 1, 0, 0);
+        if (e.Sound == ExplosionSound::Own) PlaySound(Effect::BigExplosion);
+        Burst(e.PosX, e.PosY, ExplosionSound::Silent);
         e.Frame = 1;
     } else if (AdvancePicture(e, DelayTest::Equal)) {
         e.Size += int(e.Grow);
@@ -65,8 +65,8 @@ void Explosion3(int slot) {
     static const float dirs[8][2] = {{7, 0},   {0, 7},   {-7, 0}, {0, -7},
                                      {-5, -5}, {5, -5}, {-5, 5}, {5, 5}};
     for (int k = 0; k < 8; ++k)
-        SpriteInit(x, y, dirs[k][0], dirs[k][1], "Expl1", size, grow, k == 0 ? sound : 1, mode,
-                   loops, 0, delay, 0, 0);
+        SpriteInit(x, y, dirs[k][0], dirs[k][1], "Expl1", size, grow,
+                   k == 0 ? sound : float(ExplosionSound::Silent), mode, loops, 0, delay, 0, 0);
 }
 
 void Trigger(int slot) {
@@ -111,6 +111,20 @@ void UpdateSprites() {
             }
         }
     }
+}
+
+void Blast(float X, float Y, float SpeedX, float Size, float Grow, ExplosionSound::Field Sound) {
+    SpriteInit(X, Y, SpeedX, 0, "Expl1", Size, Grow, Sound, 2, 0, 0, 1, 0, 0);
+}
+
+void LoopedBlast(float X, float Y, float Size, float Grow, ExplosionSound::Field Sound) {
+    SpriteInit(X, Y, 0, 0, "Expl1", Size, Grow, Sound, 3, 2, 0, 1, 0, 0);
+}
+
+void HitFlash(float X, float Y, float SpeedX) { Blast(X, Y, SpeedX, 15, 0, ExplosionSound::Own); }
+
+void Burst(float X, float Y, ExplosionSound::Field Sound) {
+    SpriteInit(X, Y, 0, 0, "Expl3", 10, 1, Sound, 3, 2, 0, 1, 0, 0);
 }
 
 void GenerateShrapnel(float X, float Y, int Count, std::string_view Name) {

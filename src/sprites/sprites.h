@@ -22,6 +22,28 @@ void UpdateSprites();
 void UpdateEnemyShip(int Slot);
 void UpdateBoss(int Slot);
 void GenerateShrapnel(float X, float Y, int Count, std::string_view Name);
+
+// The explosions that recur, each a SpriteInit of the active table. An
+// explosion's Sound field chooses the effect it starts with.
+namespace ExplosionSound {
+enum Field : int {
+    Own = 0,          // "Expl1": SmallExplosion; "Expl2": BigExplosion
+    Silent = 1,       // any other value as well
+    ShipHit = 2,      // "Expl1" only, as the three below
+    PlayerDeath = 3,
+    Boss3Sep = 4,
+};
+}  // namespace ExplosionSound
+// An "Expl1" at (X, Y) that plays its pictures once, a step every second
+// frame, drifting by SpeedX and growing by Grow at every step.
+void Blast(float X, float Y, float SpeedX, float Size, float Grow, ExplosionSound::Field Sound);
+// An "Expl1" standing at (X, Y) that plays its pictures three times.
+void LoopedBlast(float X, float Y, float Size, float Grow, ExplosionSound::Field Sound);
+// The flash where a shot meets something: a still, small "Expl1" (Size 15).
+void HitFlash(float X, float Y, float SpeedX);
+// An "Expl3" at (X, Y): its first pass bursts into eight "Expl1" flying out,
+// the first of them starting with Sound.
+void Burst(float X, float Y, ExplosionSound::Field Sound);
 void DropPowerUp(int Slot);
 void MovePowerUps();
 
