@@ -3,6 +3,7 @@
 #include "enemies/bosses.h"
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
 
@@ -12,8 +13,8 @@ void UpdateBoss1(int Slot) {
     // A boss that dies here still moves and may fire once more.
     if (s.Health < 1) BossDeath(Slot, BossDeathForm::BigBlastLevelTune);
     VerticalPatrol(Slot);
-    if (Chance(13) == 1)
-        SpriteInit(s.PosX, s.PosY, -7, RandomValue(4, 1, "~"), "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);
+    if (Chance(13))
+        ShootBall1(s.PosX, s.PosY, -7, RandomValue(4, 1, "~"), 3);
     // The name as well: the death's explosion may have taken this very slot.
     if (s.Active == 1 && s.Name == "Boss1") {
         DrawInSquare(Slot, Boss1Image);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
 
@@ -44,8 +45,8 @@ void OpenPhase(int slot) {
     TrackPlayerY(slot);
     // Both operands are evaluated: the Chance is drawn also while slot 9 is taken.
     const bool slot9Free = ProjectileSprites(9).Active == 0;
-    if (Chance(1.5f) == 1 && slot9Free)
-        SpriteInit(s.PosX - s.Size, s.PosY, 0, 0, "Lase3", 20, 0, 0, 2, 1, 4, 2, 0, 0);
+    if (Chance(1.5f) && slot9Free)
+        ShootLase3(s.PosX - s.Size, s.PosY, 4);
     if (StillHere(slot)) {
         DrawInSquare(slot, Boss2Images(1));
         const float half = std::floor(s.Size / 2.0f);
@@ -55,8 +56,7 @@ void OpenPhase(int slot) {
 }
 
 void Ball1(int slot, float y) {
-    SpriteInit(ActiveSprites(slot).PosX, y, -7, RandomValue(4, 1, "~"), "Ball1", 5, 0, 0, 3, 99, 4,
-               1, 0, 0);
+    ShootBall1(ActiveSprites(slot).PosX, y, -7, RandomValue(4, 1, "~"), 99);
 }
 
 }  // namespace
@@ -79,16 +79,16 @@ void UpdateBoss2Turret(int Slot) {
     s.PosY = boss.PosY;
     // Both tests are drawn for each turret; only its own can fire.
     const float half = std::floor(s.Size / 2.0f);
-    if (Chance(13) == 1 && s.Name == "Bos2a") Ball1(Slot, s.PosY - half);
-    if (Chance(13) == 1 && s.Name == "Bos2b") Ball1(Slot, s.PosY + half);
+    if (Chance(13) && s.Name == "Bos2a") Ball1(Slot, s.PosY - half);
+    if (Chance(13) && s.Name == "Bos2b") Ball1(Slot, s.PosY + half);
     if (s.Active != 1) return;
     if (s.Name == "Bos2a") {
         DrawInSquare(Slot, Boss2Images(2));
         PaintCollisionBox(Slot, s.PosX - s.Size, s.PosY - s.Size, s.PosX + s.Size, s.PosY,
-                          image_color_rgb(255, 1, s.CollideB));
+                          image_color_rgb(255, Collision::Active, s.CollideB));
     } else if (s.Name == "Bos2b") {
         DrawInSquare(Slot, Boss2Images(3));
         PaintCollisionBox(Slot, s.PosX - s.Size, s.PosY, s.PosX + s.Size, s.PosY + s.Size,
-                          image_color_rgb(100, 1, s.CollideB));
+                          image_color_rgb(100, Collision::Active, s.CollideB));
     }
 }

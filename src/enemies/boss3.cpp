@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "sprites/sprites.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int TopSlot = 17, BottomSlot = 18, FrontSlot = 18;
 constexpr int BeamSlot = 9;           // projectile slot of the phase-4 beam
-constexpr float FirstFreeShot = 4;    // SpriteInit's first free projectile slot
+constexpr int FirstFreeShot = 4;      // SpriteInit's first free projectile slot
 
 // The body's phases, kept in Frame (BossPhase).
 constexpr int NotStarted = 0, Shielded = 1, Pause = 2, Split = 3, Guarded = 4, Exposed = 5;
@@ -37,27 +38,27 @@ uint32_t OwnColour(int slot) {
 
 // ---------------------------------------------------------------- shots
 
-void Ball1(float x, float y) { SpriteInit(x, y, -20, 0, "Ball1", 5, 0, 0, 3, 99, 4, 1, 0, 0); }
+void Ball1(float x, float y) { ShootBall1(x, y, -20, 0, 99); }
 
 void Lase4(int slot) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX, s.PosY, -25, RandomValue(4, 1, "~"), "Lase4", 5, 0, 0, 1, 1, 4, 1, 0, 0);
+    ShootLase4(s.PosX, s.PosY, -25, RandomValue(4, 1, "~"));
 }
 
-void Lase3(int slot, float into) {
+void Lase3(int slot, int into) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX, s.PosY, 0, 0, "Lase3", 20, 0, 0, 2, 1, into, 2, 0, 0);
+    ShootLase3(s.PosX, s.PosY, into);
 }
 
 // The beam starts only while projectile slot 9 is free; its Chance is drawn
 // whether or not the slot is free.
-void MaybeBeam(int slot, float percent, float into) {
+void MaybeBeam(int slot, float percent, int into) {
     const bool free = BeamSlotFree();
-    if (Chance(percent) == 1 && free) Lase3(slot, into);
+    if (Chance(percent) && free) Lase3(slot, into);
 }
 
 void MaybeLaser(int slot, float percent) {
-    if (Chance(percent) == 1) Lase4(slot);
+    if (Chance(percent)) Lase4(slot);
 }
 
 // ---------------------------------------------------------------- body
@@ -86,7 +87,7 @@ void RunShielded(int slot) {
     TrackPlayerY(slot);
     DrawAttached(slot);
     if (SlotFree(TopSlot) && SlotFree(BottomSlot)) s.Frame = Pause;
-    if (Chance(13) == 1) Ball1(s.PosX, s.PosY);
+    if (Chance(13)) Ball1(s.PosX, s.PosY);
 }
 
 void RunPause(int slot) {
@@ -99,7 +100,7 @@ void RunPause(int slot) {
 void RunSplit(int slot) {
     ActiveSprite& s = ActiveSprites(slot);
     for (int i = 1; i <= 10; ++i)
-        SpriteInit(s.PosX + 20, s.PosY - 50 + 10 * i, 0, 0, "Expl1", 15, 0, 4, 2, 0, 0, 1, 0, 0);
+        SeparationBlast(s.PosX + 20, s.PosY - 50 + 10 * i);
     DrawAttached(slot);
     s.SpeedY += 2;
     SpriteInit(s.PosX, s.PosY, -2, s.SpeedY, "Bos3f", s.Size, 0, 0, 1, 0, FrontSlot, 0,
@@ -200,6 +201,6 @@ void UpdateBoss3Part(int Slot) {
         s.PosX = body.PosX;
         s.PosY = body.PosY;
     }
-    if (Chance(13) == 1) Ball1(body.PosX, top ? body.PosY - Half(size) : body.PosY + Half(size));
+    if (Chance(13)) Ball1(body.PosX, top ? body.PosY - Half(size) : body.PosY + Half(size));
     if (here && s.Active == 1) DrawPart(Slot, top);
 }

@@ -4,6 +4,7 @@
 #include "enemies/bosses.h"
 
 #include "enemies/enemies.h"
+#include "player/player.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -32,12 +33,11 @@ float HalfSize(const ActiveSprite& s) { return s.Size / 2.0f; }
 // A body shot from the left of its centre, 30 above (dy -30) or below (dy 30).
 void Lase4(int slot, float dy) {
     const ActiveSprite& s = ActiveSprites(slot);
-    SpriteInit(s.PosX - HalfSize(s), s.PosY + dy, -25, RandomValue(4, 1, "~"), "Lase4", 5, 0, 0,
-               1, 1, 4, 1, 0, 0);
+    ShootLase4(s.PosX - HalfSize(s), s.PosY + dy, -25, RandomValue(4, 1, "~"));
 }
 
 void Ball1(float x, float y, float vx, float vy) {
-    SpriteInit(x, y, vx, vy, "Ball1", 5, 0, 0, 3, 99, 4, 1, 0, 0);
+    ShootBall1(x, y, vx, vy, 99);
 }
 
 void Start(int slot) {
@@ -50,8 +50,8 @@ void Start(int slot) {
 
 void ShieldedPhase(int slot) {
     ActiveSprite& s = ActiveSprites(slot);
-    if (Chance(5) == 1) Lase4(slot, -30);
-    if (Chance(5) == 1) Lase4(slot, 30);
+    if (Chance(5)) Lase4(slot, -30);
+    if (Chance(5)) Lase4(slot, 30);
     // The slots, not the names in them: any record there keeps the shield up.
     if (ActiveSprites(UpperSlot).Active == 0 && ActiveSprites(LowerSlot).Active == 0)
         s.Frame = Exposed;
@@ -59,8 +59,8 @@ void ShieldedPhase(int slot) {
 
 void ExposedPhase(int slot) {
     const ActiveSprite& s = ActiveSprites(slot);
-    if (Chance(15) == 1) Lase4(slot, -30);
-    if (Chance(15) == 1) Lase4(slot, 30);
+    if (Chance(15)) Lase4(slot, -30);
+    if (Chance(15)) Lase4(slot, 30);
     // The box is the body's, painted also at the update of its death, even
     // when the death's explosion has taken over the slot.
     const float x1 = s.PosX - s.Size, y1 = s.PosY - s.Size;
@@ -76,7 +76,7 @@ void AttachedStage(int slot, bool upper) {
     const ActiveSprite& body = ActiveSprites(BossSlot);
     s.PosX = body.PosX;
     s.PosY = body.PosY;
-    if (Chance(13) == 1)
+    if (Chance(13))
         Ball1(s.PosX, upper ? s.PosY - HalfSizeFloor(s) : s.PosY + HalfSizeFloor(s), -15,
               RandomValue(4, 1, "~"));
     if (s.Health < 1) {
@@ -91,7 +91,7 @@ void BreakingAwayStage(int slot, bool upper) {
     ActiveSprite& s = ActiveSprites(slot);
     const float y = upper ? s.PosY - HalfSize(s) : s.PosY + HalfSize(s);
     for (int i = 1; i <= 10; ++i)
-        SpriteInit(s.PosX + 10 * i, y, 0, 0, "Expl1", 15, 0, 4, 2, 0, 0, 1, 0, 0);
+        SeparationBlast(s.PosX + 10 * i, y);
     s.Frame = Drifting;
 }
 
@@ -114,7 +114,7 @@ void PatrollingStage(int slot, bool upper) {
     if (s.Direction == 1) s.PosX += s.SpeedX;
     if (s.PosX < s.Size + 4) s.Direction = 1;
     if (s.PosX > Game.ResX - (s.Size + 4)) s.Direction = 0;
-    if (Chance(13) == 1) {
+    if (Chance(13)) {
         // The upper half fires down from its top, the lower half up from its bottom.
         const float vx = RandomValue(4, 1, "~");
         if (upper) Ball1(s.PosX, s.PosY - HalfSizeFloor(s), vx, 15);

@@ -17,7 +17,7 @@ void BossStart(int Slot, BossStartForm Form, std::initializer_list<BossPart> Par
     else s.Loops = s.Health;
     // Each part at the boss's position with its Size, written into its own slot.
     for (const BossPart& p : Parts)
-        SpriteInit(s.PosX, s.PosY, p.SpeedX, p.SpeedY, p.Name, s.Size, 0, 0, 1, 0, float(p.Slot),
+        SpriteInit(s.PosX, s.PosY, p.SpeedX, p.SpeedY, p.Name, s.Size, 0, 0, 1, 0, p.Slot,
                    0, p.Health, 0);
 }
 
@@ -57,24 +57,37 @@ void BossDeath(int Slot, BossDeathForm Form) {
 
 void PartDeath(int Slot, float X, float Y) {
     ActiveSprites(Slot).Active = 0;
-    SpriteInit(X, Y, 0, 0, "Expl3", 10, 1, 3, 3, 2, 0, 1, 0, 0);
+    Burst(X, Y, ExplosionSound::PlayerDeath);
 }
+
+void SeparationBlast(float X, float Y) { Blast(X, Y, 0, 15, 0, ExplosionSound::Boss3Sep); }
 
 void PartDeath(int Slot) {
     const ActiveSprite& s = ActiveSprites(Slot);
     PartDeath(Slot, s.PosX, s.PosY);
 }
 
-void UpdateBoss(const float& Slot) {
-    const int slot = int(RoundHalfEven(Slot));
-    const ActiveSprite& s = ActiveSprites(slot);
-    // The part branches test Active themselves, as their first step.
-    if (s.Name == "Boss1" && s.Active == 1) UpdateBoss1(slot);
-    else if (s.Name == "Boss2" && s.Active == 1) UpdateBoss2(slot);
-    else if (s.Name == "Bos2a" || s.Name == "Bos2b") UpdateBoss2Turret(slot);
-    else if (s.Name == "Boss3" && s.Active == 1) UpdateBoss3(slot);
-    else if (s.Name == "Bos3f" && s.Active == 1) UpdateBoss3Front(slot);
-    else if (s.Name == "Bos3t" || s.Name == "Bos3b") UpdateBoss3Part(slot);
-    else if (s.Name == "Boss4" && s.Active == 1) UpdateBoss4(slot);
-    else if (s.Name == "Bos4a" || s.Name == "Bos4b") UpdateBoss4Half(slot);
+void UpdateBoss(int Slot) {
+    // The bosses and their parts by name. Some parts test Active themselves,
+    // as their first step; for the others the update runs only while it is 1.
+    struct BossKind {
+        const char* Name;
+        void (*Update)(int Slot);
+        bool TestsActive;
+    };
+    static const BossKind kinds[] = {
+        {"Boss1", UpdateBoss1, false},      {"Boss2", UpdateBoss2, false},
+        {"Bos2a", UpdateBoss2Turret, true}, {"Bos2b", UpdateBoss2Turret, true},
+        {"Boss3", UpdateBoss3, false},      {"Bos3f", UpdateBoss3Front, false},
+        {"Bos3t", UpdateBoss3Part, true},   {"Bos3b", UpdateBoss3Part, true},
+        {"Boss4", UpdateBoss4, false},      {"Bos4a", UpdateBoss4Half, true},
+        {"Bos4b", UpdateBoss4Half, true},
+    };
+    const ActiveSprite& s = ActiveSprites(Slot);
+    for (const BossKind& k : kinds) {
+        if (s.Name == k.Name) {
+            if (k.TestsActive || s.Active == 1) k.Update(Slot);
+            return;
+        }
+    }
 }

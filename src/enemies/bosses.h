@@ -28,6 +28,9 @@ void BossDeath(int Slot, BossDeathForm Form);
 void PartDeath(int Slot);
 void PartDeath(int Slot, float X, float Y);
 
+// One explosion of the row along which a boss breaks apart (Boss3, Boss4).
+void SeparationBlast(float X, float Y);
+
 // One update of each boss and part, reached through UpdateBoss.
 void UpdateBoss1(int Slot);
 void UpdateBoss2(int Slot);

@@ -44,9 +44,9 @@ float NumberOf(const std::string& text) { return float(num_val(text)); }
 
 }  // namespace
 
-float ConnectToServer() {
-    ServerHandle = float(net_open_client(std::string("TCP/IP:") + ServerPort + ":" + ServerAddress));
-    if (ServerHandle == 0) return 0;
+ConnectResult ConnectToServer() {
+    ServerHandle = net_open_client(std::string("TCP/IP:") + ServerPort + ":" + ServerAddress);
+    if (ServerHandle == 0) return ConnectFailed;
     Send("HELLO");
     std::string reply = GetMsg(ServerHandle);
     if (reply == "OK") {
@@ -54,32 +54,30 @@ float ConnectToServer() {
         float n = NumberOf(GetMsg(ServerHandle));
         std::string answer = Str(HandshakeAnswer(n));
         SendMsg(ServerHandle, answer);
-        if (GetMsg(ServerHandle) == "LOCKED") return 1;
-        return 0;
+        if (GetMsg(ServerHandle) == "LOCKED") return ConnectLocked;
+        return ConnectFailed;
     }
-    if (reply == "BANNED") return 2;
-    return 0;
+    if (reply == "BANNED") return ConnectBanned;
+    return ConnectFailed;
 }
 
-float DownloadLeaderboard() {
-    float result = 0;
+bool DownloadLeaderboard() {
     Send("GETBOARD");
     if (GetMsg(ServerHandle) == "GAMENO") SendGameNumber();
-    if (GetMsg(ServerHandle) != "OK") return 0;
+    if (GetMsg(ServerHandle) != "OK") return false;
     for (int i = 1; i <= 20; ++i) {
         Send("NAME");
         Leaderboard(i).Name = Printable(GetMsg(ServerHandle));
         Send("SCORE");
         Leaderboard(i).Score = NumberOf(GetMsg(ServerHandle));
         Send("OK");
-        if (GetMsg(ServerHandle) != "NEXT") return 0;
+        if (GetMsg(ServerHandle) != "NEXT") return false;
     }
-    if (GetMsg(ServerHandle) == "DONE") result = 1;
-    return result;
+    return GetMsg(ServerHandle) == "DONE";
 }
 
-float SubmitScore(std::string& Name, float& Score) {
-    float result = 0;
+SubmitResult SubmitScore(std::string& Name, float Score) {
+    SubmitResult result = SubmitFailed;
     Send("SENDSCORE");
     if (GetMsg(ServerHandle) == "GAMENO") SendGameNumber();
     if (GetMsg(ServerHandle) == "OK") {
@@ -88,9 +86,9 @@ float SubmitScore(std::string& Name, float& Score) {
         if (reply == "SCORE") {
             std::string score = Str(Score);
             SendMsg(ServerHandle, score);
-            result = 1;
+            result = SubmitSent;
         } else if (reply == "BANNED") {
-            result = 2;
+            result = SubmitBanned;
         }
     }
     return result;
@@ -98,5 +96,5 @@ float SubmitScore(std::string& Name, float& Score) {
 
 void Disconnect() {
     Send("CLOSE");
-    if (GetMsg(ServerHandle) == "GOODBYE") file_close(StoreInt<int32_t>(ServerHandle));
+    if (GetMsg(ServerHandle) == "GOODBYE") file_close(ServerHandle);
 }

@@ -13,22 +13,20 @@ constexpr double ReplySeconds = 3.0;
 // seconds, and delays a reply by no more than this.
 constexpr double PollPauseSeconds = 0.001;
 
-int32_t ConnectionOf(const float& Handle) { return StoreInt<int32_t>(Handle); }
-
 }  // namespace
 
-void SendMsg(const float& Handle, std::string& Message) {
+void SendMsg(int32_t Handle, std::string& Message) {
     for (char& c : Message)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     if (Message.empty()) return;
-    net_send_bytes(ConnectionOf(Handle), Message);
+    net_send_bytes(Handle, Message);
 }
 
-std::string GetMsg(const float& Handle) {
+std::string GetMsg(int32_t Handle) {
     const double t0 = timer_monotonic();
     std::string text;
     for (;;) {
-        text = net_receive_text(ConnectionOf(Handle));
+        text = net_receive_text(Handle);
         if (!text.empty() || timer_monotonic() - t0 > ReplySeconds) break;
         timer_delay(PollPauseSeconds);
     }

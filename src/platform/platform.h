@@ -89,8 +89,8 @@ int32_t screen_selected();
 void screen_set_title(std::string_view title, RTL_HERE);
 void screen_set_icon(int32_t image, RTL_HERE);  // 0: the program's own icon
 // Both unsmoothed, the image keeping its aspect.
-enum ScreenMethod { SCREEN_FULL_STRETCHED = 0, SCREEN_WINDOWED = 1 };
-void screen_set_fullscreen(int method, RTL_HERE);
+enum ScreenMethod : int { SCREEN_FULL_STRETCHED = 0, SCREEN_WINDOWED = 1 };
+void screen_set_fullscreen(ScreenMethod method, RTL_HERE);  // another value: error 5
 
 // ---------------------------------------------------------------- number forms
 // Number to text with a sign position (" 5", "-5", " .5", " 1.5E+07").
@@ -168,8 +168,8 @@ enum TimerState { TIMER_OFF = 0, TIMER_ON = 1 };
 // The timer operations themselves serve no handler (switching off must drop
 // an event that is due but not yet served).
 int timer_new();
-void timer_set_handler(double timer, double seconds, timer_handler handler, RTL_HERE);
-void timer_control(double timer, TimerState state, RTL_HERE);
+void timer_set_handler(int timer, double seconds, timer_handler handler, RTL_HERE);
+void timer_control(int timer, TimerState state, RTL_HERE);
 double timer_seconds();  // seconds since midnight
 double timer_monotonic();  // seconds on the layer's clock (virtual or real); never wraps
 void timer_delay(double seconds);

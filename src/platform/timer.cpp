@@ -164,13 +164,12 @@ void serve_due() {
     }
 }
 
-Timer* find_timer(double number, const rtl_loc& loc) {
-    double r = std::nearbyint(number);
-    if (!(r >= 1 && r <= double(g_timers.size()))) {
+Timer* find_timer(int number, const rtl_loc& loc) {
+    if (!(number >= 1 && size_t(number) <= g_timers.size())) {
         error_raise(5, loc);
         return nullptr;
     }
-    return &g_timers[size_t(r) - 1];
+    return &g_timers[size_t(number) - 1];
 }
 
 // Offers the shown image to the window at most every kPublishEvery of real
@@ -273,7 +272,7 @@ int timer_new() {
     return int(g_timers.size());
 }
 
-void timer_set_handler(double timer, double seconds, timer_handler handler, rtl_loc loc) {
+void timer_set_handler(int timer, double seconds, timer_handler handler, rtl_loc loc) {
     Timer* t = find_timer(timer, loc);
     if (!t) return;
     t->period = std::max(to_ns(seconds), kMinPeriod);
@@ -281,7 +280,7 @@ void timer_set_handler(double timer, double seconds, timer_handler handler, rtl_
     recompute_next_due();
 }
 
-void timer_control(double timer, TimerState state, rtl_loc loc) {
+void timer_control(int timer, TimerState state, rtl_loc loc) {
     Timer* t = find_timer(timer, loc);
     if (!t) return;
     if (state == TIMER_ON) {

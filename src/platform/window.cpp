@@ -589,7 +589,7 @@ void screen_set_icon(int32_t image, rtl_loc loc) {
     rtl::display_set_icon(img);
 }
 
-void screen_set_fullscreen(int method, rtl_loc loc) {
+void screen_set_fullscreen(ScreenMethod method, rtl_loc loc) {
     RTL_SERVICE();
     if (method != SCREEN_FULL_STRETCHED && method != SCREEN_WINDOWED) {
         error_raise(5, loc);

@@ -6,15 +6,11 @@
 
 namespace {
 
-void Shot(float x, float y, float speedY, float sound) {
-    SpriteInit(x, y, 20, speedY, "Laser", 0, 0, sound, 1, 0, 1, 30, 0, 0);
-}
-
 // One shot: move, draw, then scan the row ahead of it for a target.
 void MoveShot(LaserSprite& s) {
     if (s.Frame == 0) {
         s.Frame = 1;
-        if (s.Sound == 0) sound_play(Sounds(3));
+        if (s.Sound == 0) sound_play(Sounds(Effect::Laser));
     }
     if (s.PosX > Game.ResX - s.SpeedX + 41) {
         s.Active = 0;
@@ -34,7 +30,7 @@ void MoveShot(LaserSprite& s) {
         uint32_t c = image_get_pixel(x, y);
         int green = image_color_green(c);
         int blue = image_color_blue(c);
-        if (green == 10) {
+        if (green == Collision::Ground) {
             // Ground slots run past 255, so they are read from red and blue.
             int t = GroundSlotOf(c);
             if (t == 0 || !(x < Game.ResX - 1)) continue;
@@ -42,16 +38,17 @@ void MoveShot(LaserSprite& s) {
             s.Active = 0;
             GroundSprite& g = GroundSprites(t);
             if (g.Health > 0) g.Health -= 1;
-            SpriteInit(x, y, g.Speed, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            HitFlash(x, y, g.Speed);
             break;
         }
-        if (blue == 0 || !(x < Game.ResX - 1) || blue > 253) continue;
+        // The ship's own box and reads off the layer (blue 255) are passed.
+        if (blue == 0 || !(x < Game.ResX - 1) || blue >= Collision::ShipBlue) continue;
         CollisionDetector = blue;
-        if (green == 1) {
+        if (green == Collision::Active) {
             s.Active = 0;
             ActiveSprite& a = ActiveSprites(int(CollisionDetector));
             if (a.Health > 0) a.Health -= 1;
-            if (a.Health > 0) SpriteInit(x, y, 0, 0, "Expl1", 15, 0, 0, 2, 0, 0, 1, 0, 0);
+            if (a.Health > 0) HitFlash(x, y, 0);
             break;
         }
         // Power-ups, projectiles and the pods do not stop a shot.
@@ -59,7 +56,7 @@ void MoveShot(LaserSprite& s) {
 }
 
 void BeamBlast(const LaserSprite& b) {
-    if (b.Sound == 0) sound_play(Sounds(8));
+    if (b.Sound == 0) sound_play(Sounds(Effect::Blast));
     float top = b.PosY - b.Size, bottom = b.PosY + b.Size;
     for (int i = 1; i <= Game.MaxSprites; ++i) {
         ActiveSprite& a = ActiveSprites(i);
@@ -88,7 +85,7 @@ void MoveBeam(LaserSprite& b) {
         b.Frame = 1;
         if (BeamRunning == 1) b.Active = 0;
         BeamRunning = 1;
-        if (b.Sound == 0) sound_play(Sounds(7));
+        if (b.Sound == 0) sound_play(Sounds(Effect::Charge));
     }
 
     int f = b.Frame;
@@ -111,37 +108,55 @@ void MoveBeam(LaserSprite& b) {
         }
     }
 
-    if (b.DelayCount == b.FrameDelay) {
-        b.DelayCount = 0;
-        b.Frame += 1;
-    } else {
-        b.DelayCount += 1;
-    }
+    AdvancePicture(b, DelayTest::Equal);
+}
+
+// The laser kinds: the player's shot and the special beam.
+struct LaserKind {
+    const char* Name;
+    void (*Move)(LaserSprite& s);
+};
+const LaserKind LaserKinds[] = {{"Laser", MoveShot}, {"SLase", MoveBeam}};
+
+const LaserKind* KindOf(std::string_view name) {
+    for (const LaserKind& k : LaserKinds)
+        if (name == k.Name) return &k;
+    return nullptr;
 }
 
 }  // namespace
+
+bool IsLaserName(std::string_view Name) { return KindOf(Name) != nullptr; }
+
+void ShootLaser(float X, float Y, float SpeedY, bool Silent) {
+    SpriteInit(X, Y, 20, SpeedY, "Laser", 0, 0, Silent ? 1 : 0, 1, 0, 1, 30, 0, 0);
+}
+
+void ShootSpecialBeam(float X, float Y) {
+    SpriteInit(X, Y, 0, 0, "SLase", 80, 0, 0, 1, 0, 1, 1, 0, 0);
+}
 
 void FireLasers() {
     const PlayerState& p = Player1;
     float x = p.PosX + 15, y = p.PosY + 3;
     switch (int(p.WeaponLevel)) {
     case 1:
-        Shot(x, y, 0, 0);
+        ShootLaser(x, y, 0, false);
         break;
     case 2:
-        Shot(x, y, 0.5f, 0);
-        Shot(x, y, -0.5f, 1);
+        ShootLaser(x, y, 0.5f, false);
+        ShootLaser(x, y, -0.5f, true);
         break;
     case 3:
-        Shot(x, y, 1, 0);
-        Shot(x, y, 0, 1);
-        Shot(x, y, -1, 1);
+        ShootLaser(x, y, 1, false);
+        ShootLaser(x, y, 0, true);
+        ShootLaser(x, y, -1, true);
         break;
     default:
         if (p.WeaponLevel > 3) {
-            Shot(x, y, 0, 0);
-            Shot(p.PosX + 10, p.UpperPodY - 4, 0, 1);
-            Shot(p.PosX + 10, p.LowerPodY - 4, 0, 1);
+            ShootLaser(x, y, 0, false);
+            ShootLaser(p.PosX + 10, p.UpperPodY - 4, 0, true);
+            ShootLaser(p.PosX + 10, p.LowerPodY - 4, 0, true);
         }
         break;
     }
@@ -151,8 +166,6 @@ void MoveLasers() {
     for (int i = 1; i <= Game.MaxLasers; ++i) {
         LaserSprite& s = LaserSprites(i);
         if (s.Active != 1) continue;
-        std::string name = s.Name.trimmed();
-        if (name == "Laser") MoveShot(s);
-        else if (name == "SLase") MoveBeam(s);
+        if (const LaserKind* kind = KindOf(s.Name.trimmed())) kind->Move(s);
     }
 }

@@ -2,41 +2,27 @@
 #include "player/player.h"
 
 #include "shell/records.h"
+#include "sprites/sprites.h"
 
 #include <string>
 
-void PlayerProbe(float X, float Y, float Pod) {
+void PlayerProbe(float X, float Y, bool Pod) {
     PlayerState& p = Player1;
     uint32_t c = image_get_pixel(X, Y);
     CollisionDetector = image_color_green(c);
-    if (CollisionDetector == 1) {
+    if (CollisionDetector == Collision::Active) {
         CollisionDetector = image_color_blue(c);
-        if (Pod == 0) p.Health = 0;
+        if (!Pod) p.Health = 0;
         ActiveSprites(int(CollisionDetector)).Health = 0;
-    } else if (CollisionDetector == 10) {
+    } else if (CollisionDetector == Collision::Ground) {
         p.Health = 0;
-    } else if (CollisionDetector == 20) {
+    } else if (CollisionDetector == Collision::PowerUp) {
         CollisionDetector = image_color_blue(c);
         PowerUpSprite& u = PowerUpSprites(int(CollisionDetector));
         if (u.Active == 1) {
-            std::string name = u.Name.trimmed();
-            if (name == "Heal1") {
-                sound_play(Sounds(14));
-                p.Health += 1;
-            } else if (name == "Heal5") {
-                sound_play(Sounds(15));
-                p.Health += 5;
-            } else if (name == "Upgra") {
-                sound_play(Sounds(16));
-                p.WeaponLevel += 1;
-                if (p.WeaponLevel > 5) p.WeaponLevel = 3;
-            } else if (name == "SLasp") {
-                sound_play(Sounds(17));
-                p.SpecialCharges += 1;
-                if (p.SpecialCharges > 5) p.SpecialCharges = 5;
-            } else if (name == "XLife") {
-                sound_play(Sounds(20));
-                p.Lives += 1;
+            if (const PowerUpKind* kind = PowerUpKindOf(u.Name.trimmed())) {
+                sound_play(Sounds(kind->PickUpSound));
+                kind->Give(p);
             }
             p.Score += u.Score;
             u.Active = 0;

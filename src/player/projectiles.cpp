@@ -10,13 +10,13 @@
 
 namespace {
 
-void Flash(const ProjectileSprite& p, float size, float sound, float speedX) {
-    SpriteInit(p.PosX, p.PosY, speedX, 0, "Expl1", size, 0, sound, 2, 0, 0, 1, 0, 0);
+void Flash(const ProjectileSprite& p, float size, ExplosionSound::Field sound, float speedX) {
+    Blast(p.PosX, p.PosY, speedX, size, 0, sound);
 }
-void HitExplosion(const ProjectileSprite& p) { Flash(p, 15, 2, 0); }
-void SmallFlash(const ProjectileSprite& p) { Flash(p, 10, 0, 0); }
+void HitExplosion(const ProjectileSprite& p) { Flash(p, 15, ExplosionSound::ShipHit, 0); }
+void SmallFlash(const ProjectileSprite& p) { Flash(p, 10, ExplosionSound::Own, 0); }
 void GroundFlash(const ProjectileSprite& p, uint32_t c) {
-    Flash(p, 15, 0, GroundSprites(GroundSlotOf(c)).Speed);
+    HitFlash(p.PosX, p.PosY, GroundSprites(GroundSlotOf(c)).Speed);
 }
 
 uint32_t ReadProbe(const ProjectileSprite& p) {
@@ -27,34 +27,23 @@ uint32_t ReadProbe(const ProjectileSprite& p) {
 }
 
 // The first pass plays the launch sound unless the creator asked for none.
-void FirstPass(ProjectileSprite& p, int sound) {
+void FirstPass(ProjectileSprite& p, Effect::Number sound) {
     if (p.Frame == 0) {
         if (p.Sound == 0) sound_play(Sounds(sound));
         p.Frame = 1;
     }
 }
 
-// A probe on the ship (blue 254) costs it `damage`; one on a pod (250) only
-// stops the shot.
+// A probe on the ship (blue ShipBlue) costs it `damage`; one on a pod
+// (PodBlue) only stops the shot.
 void HitShipOrPod(ProjectileSprite& p, int blue, int damage) {
-    if (blue != 254 && blue != 250) return;
-    if (blue == 254) Player1.Health -= damage;
+    if (blue != Collision::ShipBlue && blue != Collision::PodBlue) return;
+    if (blue == Collision::ShipBlue) Player1.Health -= damage;
     p.Active = 0;
     HitExplosion(p);
 }
 
-void DrawBox(const ProjectileSprite& p, int32_t picture) {
-    float x1 = p.PosX - p.Size, y1 = p.PosY - p.Size;
-    float x2 = p.PosX + p.Size, y2 = p.PosY + p.Size;
-    image_set_dest(SpriteLayer);
-    draw_image(picture, x1, y1, x2, y2);
-    image_set_dest(CollisionLayer);
-    draw_line(x1, y1, x2, y2, image_color_rgb(p.CollideR, p.CollideG, p.CollideB), DRAW_FILLED);
-    image_set_dest(SpriteLayer);
-}
-
 void MoveBall(ProjectileSprite& p) {
-    FirstPass(p, 4);
     p.PosY += p.SpeedY;
     p.PosX += p.SpeedX;
     if (p.PosX <= 0) p.Active = 0;
@@ -65,34 +54,32 @@ void MoveBall(ProjectileSprite& p) {
     // A shot taken off at the edge still hits in this pass.
     uint32_t c = ReadProbe(p);
     int green = image_color_green(c), blue = image_color_blue(c);
-    if (green == 10) {
+    if (green == Collision::Ground) {
         p.Active = 0;
         GroundFlash(p, c);
-    } else if (green != 30) {  // other projectiles are passed through
+    } else if (green != Collision::Projectile) {  // other projectiles are passed through
         HitShipOrPod(p, blue, 1);
     }
-    if (p.Active == 1) DrawBox(p, BallImages(p.Frame));
+    if (p.Active == 1) DrawAndPaintSquare(p, BallImages(p.Frame));
 }
 
 void MoveLaser4(ProjectileSprite& p) {
-    FirstPass(p, 12);
     p.PosX += p.SpeedX;
     p.PosY += p.SpeedY;
     if (p.PosX <= 0) p.Active = 0;
 
     uint32_t c = ReadProbe(p);
     // Ground slots 250 and 254 share their blue with the pods and the ship.
-    if (image_color_green(c) == 10) {
+    if (image_color_green(c) == Collision::Ground) {
         p.Active = 0;
         GroundFlash(p, c);
     } else {
         HitShipOrPod(p, image_color_blue(c), 2);
     }
-    if (p.Active == 1) DrawBox(p, Laser4Image);
+    if (p.Active == 1) DrawAndPaintSquare(p, Laser4Image);
 }
 
 void MoveBossBeam(ProjectileSprite& p) {
-    FirstPass(p, 9);
     if (p.Active != 1) return;
     p.PosY = ActiveSprites(BossSlot).PosY;
     image_set_dest(SpriteLayer);
@@ -100,12 +87,7 @@ void MoveBossBeam(ProjectileSprite& p) {
     float top = p.PosY - p.Size, bottom = p.PosY + p.Size;
     if (f >= 1 && f <= 7) {
         draw_image(Laser3Images(f), p.PosX, top, 0, bottom);
-        if (p.DelayCount >= p.FrameDelay) {
-            p.Frame += 1;
-            p.DelayCount = 0;
-        } else {
-            p.DelayCount += 1;
-        }
+        AdvancePicture(p, DelayTest::AtLeast);
     } else if (f >= 8 && f <= 14) {
         if (Player1.PosY > top && Player1.PosY < bottom && Player1.Health > 0) Player1.Health = 0;
         draw_image(Laser3Images(7), p.PosX, top, 0, bottom);
@@ -113,7 +95,7 @@ void MoveBossBeam(ProjectileSprite& p) {
         p.Frame += 1;
     } else if (f == 15) {
         p.Frame = 27;
-        if (p.Sound == 0) sound_play(Sounds(10));
+        if (p.Sound == 0) sound_play(Sounds(Effect::Laser3));
     } else if (f > 20) {
         draw_image(Laser3Images(f - 20), p.PosX, top, 0, bottom);
         p.Frame -= 1;
@@ -131,15 +113,15 @@ void MoveDebris(ProjectileSprite& p, bool metal) {
     if (p.Frame != 0) {
         uint32_t c = ReadProbe(p);
         int green = image_color_green(c), blue = image_color_blue(c);
-        if (green == 1) {
+        if (green == Collision::Active) {
             p.Active = 0;
             ActiveSprite& a = ActiveSprites(blue);
             a.Health -= 1;
             if (a.Health > 0) SmallFlash(p);
-        } else if (green == 10 || p.Life == 0) {
+        } else if (green == Collision::Ground || p.Life == 0) {
             p.Active = 0;
             SmallFlash(p);
-        } else if (green == 30) {
+        } else if (green == Collision::Projectile) {
             p.Active = 0;
             ProjectileSprites(blue).Active = 0;
             SmallFlash(p);
@@ -151,24 +133,60 @@ void MoveDebris(ProjectileSprite& p, bool metal) {
     if (metal && p.Frame == 9) p.Frame = 1;
     if (!metal && p.Frame == 4) p.Frame = 1;
     if (p.Active == 1) {
-        DrawBox(p, metal ? ShrapImages(p.Frame) : AsteroidImages(p.Frame));
+        DrawAndPaintSquare(p, metal ? ShrapImages(p.Frame) : AsteroidImages(p.Frame));
         p.Life -= 1;
     }
 }
 
+void MoveMetalDebris(ProjectileSprite& p) { MoveDebris(p, true); }
+void MoveRockDebris(ProjectileSprite& p) { MoveDebris(p, false); }
+
+// The projectile kinds: the enemy shots, the boss beam and the debris
+// pieces, with the sound their first pass plays (FirstPass) and their move.
+struct ProjectileKind {
+    const char* Name;
+    Effect::Number LaunchSound;
+    void (*Move)(ProjectileSprite& p);
+};
+const ProjectileKind ProjectileKinds[] = {
+    {"Ball1", Effect::Ball1, MoveBall},
+    {"Lase4", Effect::Laser4, MoveLaser4},
+    {"Lase3", Effect::Laser3Charge, MoveBossBeam},
+    {"Metal", Effect::None, MoveMetalDebris},  // a piece has no first pass
+    {"Debri", Effect::None, MoveRockDebris},
+};
+
+const ProjectileKind* KindOf(std::string_view name) {
+    for (const ProjectileKind& k : ProjectileKinds)
+        if (name == k.Name) return &k;
+    return nullptr;
+}
+
 }  // namespace
+
+bool IsProjectileName(std::string_view Name) { return KindOf(Name) != nullptr; }
+
+void ShootBall1(float X, float Y, float SpeedX, float SpeedY, float Life) {
+    SpriteInit(X, Y, SpeedX, SpeedY, "Ball1", 5, 0, 0, 3, Life, 4, 1, 0, 0);
+}
+
+void ShootLase4(float X, float Y, float SpeedX, float SpeedY) {
+    SpriteInit(X, Y, SpeedX, SpeedY, "Lase4", 5, 0, 0, 1, 1, 4, 1, 0, 0);
+}
+
+void ShootLase3(float X, float Y, int Slot) {
+    SpriteInit(X, Y, 0, 0, "Lase3", 20, 0, 0, 2, 1, Slot, 2, 0, 0);
+}
 
 void MoveProjectiles() {
     image_set_source(CollisionLayer);
     for (int i = 1; i <= Game.MaxProjectiles; ++i) {
         ProjectileSprite& p = ProjectileSprites(i);
         if (p.Active != 1) continue;
-        std::string name = p.Name.trimmed();
-        if (name == "Ball1") MoveBall(p);
-        else if (name == "Lase4") MoveLaser4(p);
-        else if (name == "Lase3") MoveBossBeam(p);
-        else if (name == "Metal") MoveDebris(p, true);
-        else if (name == "Debri") MoveDebris(p, false);
+        const ProjectileKind* kind = KindOf(p.Name.trimmed());
+        if (!kind) continue;
+        if (kind->LaunchSound != Effect::None) FirstPass(p, kind->LaunchSound);
+        kind->Move(p);
     }
     image_set_dest(SpriteLayer);
 }

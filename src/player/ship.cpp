@@ -10,13 +10,11 @@
 
 namespace {
 
-constexpr int kGroundKind = 10;
-
 // Turret posts (kinds 10 to 12) give way to a pod; other ground pushes it out.
 // Returns true when the pixel at (x, y) was ground and has been dealt with.
 bool PodMeetsGround(float x, float y, float& podY, float step, float offset) {
     uint32_t c = image_get_pixel(x, y);
-    if (image_color_green(c) != kGroundKind) return false;
+    if (image_color_green(c) != Collision::Ground) return false;
     int t = GroundSlotOf(c);
     if (GroundSprites(t).Frame > 9) {
         GroundSprites(t).Health = 0;
@@ -74,7 +72,8 @@ void UpdatePlayer() {
                 if (p.LevelExit == 0 && p.PosY + 18 > Game.ResY - 1) p.PosY = Game.ResY - 19;
             }
             image_set_dest(CollisionLayer);
-            FillBox(p.PosX - 2, p.PosY - 2, p.PosX + 62, p.PosY + 17, 255, 0, 254);
+            FillBox(p.PosX - 2, p.PosY - 2, p.PosX + 62, p.PosY + 17, Collision::ShipRed, 0,
+                    Collision::ShipBlue);
             image_set_dest(SpriteLayer);
             draw_image(PlayerImages(p.Frame), p.PosX, p.PosY);
 
@@ -93,10 +92,10 @@ void UpdatePlayer() {
             p.FlameDelay += 1;
         }
     } else if (p.Dead == 0) {
-        SpriteInit(p.PosX, p.PosY, 0, 0, "Expl3", 10, 1, 3, 3, 2, 0, 1, 0, 0);
+        Burst(p.PosX, p.PosY, ExplosionSound::PlayerDeath);
         if (p.WeaponLevel > 3) {
-            SpriteInit(p.PosX, p.UpperPodY, 0, 0, "Expl1", 10, 1, 1, 3, 2, 0, 1, 0, 0);
-            SpriteInit(p.PosX, p.LowerPodY, 0, 0, "Expl1", 10, 1, 1, 3, 2, 0, 1, 0, 0);
+            LoopedBlast(p.PosX, p.UpperPodY, 10, 1, ExplosionSound::Silent);
+            LoopedBlast(p.PosX, p.LowerPodY, 10, 1, ExplosionSound::Silent);
         }
         Game.SpawnLock = 1;
         SlowGround();
@@ -111,8 +110,10 @@ void UpdatePlayer() {
 
     if (p.WeaponLevel > 3 && p.Health > 0) {
         image_set_dest(CollisionLayer);
-        FillBox(p.PosX - 1, p.UpperPodY - 2, p.PosX + 34, p.UpperPodY + 9, 250, 0, 250);
-        FillBox(p.PosX - 1, p.LowerPodY - 2, p.PosX + 34, p.LowerPodY + 9, 250, 0, 250);
+        FillBox(p.PosX - 1, p.UpperPodY - 2, p.PosX + 34, p.UpperPodY + 9, Collision::PodRed, 0,
+                Collision::PodBlue);
+        FillBox(p.PosX - 1, p.LowerPodY - 2, p.PosX + 34, p.LowerPodY + 9, Collision::PodRed, 0,
+                Collision::PodBlue);
         image_set_dest(SpriteLayer);
         int32_t pod = PlayerImages(p.PodFrame + 3);
         draw_image(pod, p.PosX, p.UpperPodY);

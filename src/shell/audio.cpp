@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const EffectFiles[20] = {
+const char* const EffectFiles[Effect::Count] = {
     "Sounds\\SmallExplosion.wav", "Sounds\\BigExplosion.wav", "Sounds\\Laser.wav",
     "Sounds\\Ball1.wav",          "Sounds\\ShipHit.wav",      "Sounds\\PlayerDeath.wav",
     "Sounds\\Charge.wav",         "Sounds\\Blast.wav",        "Sounds\\Laser3Charge.wav",
@@ -33,7 +33,7 @@ int32_t OpenStageTune(const std::string& file) {
 }  // namespace
 
 void LoadSounds() {
-    for (int n = 1; n <= 20; n++) Sounds(n) = sound_open(EffectFiles[n - 1]);
+    for (int n = 1; n <= Effect::Count; n++) Sounds(n) = sound_open(EffectFiles[n - 1]);
 }
 
 void LoadMusic() {

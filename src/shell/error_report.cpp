@@ -32,8 +32,6 @@ const UnitRoutines UnitTable[] = {
     {"LeaderClient", {"HandshakeAnswer", "Send", "SendGameNumber", "Printable", "NumberOf"}},
 
     {"ipcommsg", {"SendMsg", "GetMsg"}},
-    {"ipcommsg", {"ConnectionOf"}},
-
     {"Audio", {"LoadMusic", "Music", "LoadSounds"}},
     // An error in PlaySound's table index is its caller's statement.
     {"Audio", {"PlaySound", "OpenStageTune"}},
@@ -55,17 +53,21 @@ const UnitRoutines UnitTable[] = {
     {"Sprite", {"IsLaserName", "IsActiveName", "IsGroundName", "IsPowerUpName", "IsProjectileName",
                 "TileKind", "FirstFree", "FreeSlot", "GroupOfSelector", "Explosion1", "Explosion2",
                 "Explosion3", "Trigger", "Visible", "Triangle", "GroundSlotOf", "GroundColour",
-                "Load", "LoadRow", "PowerUpPicture"}},
+                "Load", "LoadRow", "PowerUpKindOf", "GiveHeal1", "GiveHeal5", "GiveUpgrade",
+                "GiveSpecialCharge", "GiveLife", "EnemyShip", "Blast", "LoopedBlast",
+                "HitFlash", "Burst"}},
     // the player's ship and shots
-    {"Sprite", {"PodMeetsGround", "FillBox", "Shot", "MoveShot", "BeamBlast", "MoveBeam", "Flash",
+    {"Sprite", {"PodMeetsGround", "FillBox", "KindOf", "MoveShot", "BeamBlast", "MoveBeam", "Flash",
                 "HitExplosion", "SmallFlash", "GroundFlash", "ReadProbe", "FirstPass",
-                "HitShipOrPod", "DrawBox", "MoveBall", "MoveLaser4", "MoveBossBeam", "MoveDebris"}},
+                "HitShipOrPod", "MoveBall", "MoveLaser4", "MoveBossBeam", "MoveDebris",
+                "MoveMetalDebris", "MoveRockDebris", "ShootBall1", "ShootLase3", "ShootLase4",
+                "ShootLaser", "ShootSpecialBeam"}},
     // the enemy ships
     {"Sprite", {"VerticalPatrol", "TrackPlayerY", "DrawInSquare", "PaintCollisionBox", "Move",
                 "Retire", "Death", "StillHere", "Draw", "ShotY", "Lase4", "Ball1", "Ship1", "Ship2",
                 "Ship3", "Ship4", "Ship5", "Ship6", "Ship7", "Ship8", "Asteroid"}},
     // the bosses
-    {"Sprite", {"BossStart", "BossDeath", "PartDeath", "Expl2", "Start", "UpdateBoss1",
+    {"Sprite", {"BossStart", "BossDeath", "PartDeath", "SeparationBlast", "Expl2", "Start", "UpdateBoss1",
                 "UpdateBoss2", "UpdateBoss2Turret", "TurretPhase", "OpenPhase", "UpdateBoss3",
                 "UpdateBoss3Front", "UpdateBoss3Part", "Half", "SlotFree", "BeamSlotFree",
                 "OwnColour", "Lase3", "MaybeBeam", "MaybeLaser", "DrawAttached", "DrawExposed",
@@ -129,7 +131,7 @@ std::string ReportUnit(const std::string& routine) {
     return found == units.end() ? "" : found->second;
 }
 
-std::string ErrorText(const float& Code) {
+std::string ErrorText(float Code) {
     std::string text;
     if (Code == 5)
         text = "Illegal function call: A parameter passed does not match the function type or "

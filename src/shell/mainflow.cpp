@@ -59,8 +59,7 @@ void SteerShip() {
         SpecialActive = 1;
         Player1.ControlLock = 1;
         Player1.SpecialCharges -= 1;
-        SpriteInit(Player1.PosX + 150, Player1.PosY + 5, 0, 0, "SLase", 80, 0, 0, 1, 0, 1, 1, 0,
-                   0);
+        ShootSpecialBeam(Player1.PosX + 150, Player1.PosY + 5);
     }
 }
 
@@ -100,7 +99,7 @@ void EaseScroll() {
 
 // q, Q or Esc held; |, not ||: a condition evaluates every one of its operands (no short-cut).
 bool QuitKeyHeld() {
-    bool q = key_down(113), Q = key_down(81), esc = key_down(27);
+    bool q = key_down(Key::LowerQ), Q = key_down(Key::UpperQ), esc = key_down(Key::Esc);
     return q | Q | esc;
 }
 
@@ -154,12 +153,11 @@ void GameOver() {
     else
         screen_print(std::string(74, ' ') + "Game over!");
 
-    if (ConnectToServer() == 1) {
+    if (ConnectToServer() == ConnectLocked) {
         DownloadLeaderboard();
         if (Player1.Score > Leaderboard(20).Score && Game.LeaderboardActive == 1) {
             std::string name = Game.PlayerName.trimmed();
-            float score = Player1.Score;
-            if (SubmitScore(name, score) == 1) {
+            if (SubmitScore(name, Player1.Score) == SubmitSent) {
                 screen_print("");
                 screen_print(std::string(72, ' ') + "NEW HIGH SCORE!");
                 DownloadLeaderboard();
@@ -168,7 +166,7 @@ void GameOver() {
     }
     if (ServerHandle != 0) Disconnect();
 
-    PlaySound(19);
+    PlaySound(Effect::Gameover);
     timer_delay(5);
     FadeOut();
 

@@ -6,13 +6,13 @@ PlayerState Player1;
 PointerRect ClipRect{};
 
 Int16 CollisionDetector, SpecialActive, HudStep, LastGroundSlot, TriggerFlag, GameNumber;
-float ServerHandle = 0;
+int32_t ServerHandle = 0;
 std::string ServerAddress;
 Int16 BeamRunning;
 
 int32_t TextLayer, ScreenImage, SpriteLayer, StarLayer, FrameImage, CollisionLayer,
     LeaderboardLayer;
-float ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
+int ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
 
 Table<ActiveSprite, 0, MAX_SPRITES> ActiveSprites;
 Table<GroundSprite, 0, MAX_GROUND> GroundSprites;
@@ -22,7 +22,7 @@ Table<LaserSprite, 0, MAX_LASERS> LaserSprites;
 
 Table<Star, 0, 45> Stars;
 Table<LeaderboardEntry, 0, 20> Leaderboard;
-Table<int32_t, 0, 20> Sounds;
+Table<int32_t, 0, Effect::Count> Sounds;
 int32_t IntroMusic, LevelMusic, BossMusic;
 
 Table<int32_t, 0, 3> AsteroidImages;

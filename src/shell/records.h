@@ -2,6 +2,7 @@
 // and are touched only by the logic thread (main flow and timer handlers).
 #pragma once
 
+#include "shell/codes.h"
 #include "shell/types.h"
 
 #include <string>
@@ -43,7 +44,7 @@ extern Int16 HudStep;
 extern Int16 LastGroundSlot;
 extern Int16 TriggerFlag;
 extern Int16 GameNumber;
-extern float ServerHandle;
+extern int32_t ServerHandle;  // the leaderboard connection, 0 when none
 extern std::string ServerAddress;
 // 1 from a special beam's first pass until its last step (player shots).
 extern Int16 BeamRunning;
@@ -51,7 +52,7 @@ extern Int16 BeamRunning;
 // ------------------------------------------------------------ layers and timers
 extern int32_t TextLayer, ScreenImage, SpriteLayer, StarLayer, FrameImage,
     CollisionLayer, LeaderboardLayer;
-extern float ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
+extern int ScriptTimer, RespawnTimer, FireTimer, TitleTimer;
 
 // ------------------------------------------------------------ sprite records
 struct ActiveSprite {
@@ -111,7 +112,7 @@ struct LeaderboardEntry {
 };
 extern Table<LeaderboardEntry, 0, 20> Leaderboard;
 
-extern Table<int32_t, 0, 20> Sounds;
+extern Table<int32_t, 0, Effect::Count> Sounds;
 extern int32_t IntroMusic, LevelMusic, BossMusic;
 
 // ------------------------------------------------------------ picture tables

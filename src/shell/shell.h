@@ -40,7 +40,7 @@ void TitleLaserTimer();
 [[noreturn]] void Credits();
 // error report
 [[noreturn]] void ErrorDump();
-std::string ErrorText(const float& Code);
+std::string ErrorText(float Code);  // "" for a code without an explanation
 // The report's unit of each routine of the game, by the routine's name as
 // the layer records it (error_function); "" is the main unit.
 const std::map<std::string, std::string>& ReportUnitTable();

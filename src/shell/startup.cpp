@@ -124,16 +124,16 @@ void Init() {
     screen_print("Loading Music..");
     LoadMusic();
     screen_print("Contacting Scoreboard Server..");
-    float connected = ConnectToServer();
-    if (connected == 1) {
+    const ConnectResult connected = ConnectToServer();
+    if (connected == ConnectLocked) {
         screen_print("Connected to server.. Downloading current leaderboard..");
-        if (DownloadLeaderboard() == 1) {
+        if (DownloadLeaderboard()) {
             Game.LeaderboardLoaded = 1;
             Disconnect();
         } else {
             screen_print("Could not download leaderboard..");
         }
-    } else if (connected == 2) {
+    } else if (connected == ConnectBanned) {
         screen_print("UserID Banned");
     } else {
         screen_print("Could not connect to server..");

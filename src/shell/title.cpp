@@ -6,6 +6,7 @@
 // The steps are lambdas of TitleScreen. The layer records an error in one as
 // a routine named "operator()", which the report's table of units gives
 // TitleScreen's unit, "Graphics".
+#include "player/player.h"
 #include "shell/records.h"
 #include "shell/shell.h"
 #include "sprites/sprites.h"
@@ -54,7 +55,7 @@ void TitleScreen() {
 
     // N or n with the board loaded: a new name, saved at once.
     auto nameEntry = [&] {
-        bool upper = key_down(78), lower = key_down(110);
+        bool upper = key_down(Key::UpperN), lower = key_down(Key::LowerN);
         bool loaded = Game.LeaderboardLoaded == 1;
         // | and &, not || and &&: a condition evaluates every one of its operands (no short-cut).
         if (!((upper | lower) & loaded)) return;
@@ -87,17 +88,17 @@ void TitleScreen() {
     for (;;) {
         frame_limit(60);
         printTexts();
-        if (key_down(27)) Credits();
+        if (key_down(Key::Esc)) Credits();
         if (Game.LeaderboardLoaded == 1) drawBoard();
         MoveStars();
         UpdateSpriteTables();
         ComposeFrame();
         nameEntry();
-        if (key_down(9)) break;
+        if (key_down(Key::Tab)) break;
     }
 
     // ---- the game starts: the ship flies off to the right
-    PlaySound(18);
+    PlaySound(Effect::Start);
     KillAllSprites();
     timer_control(TitleTimer, TIMER_OFF);
     for (;;) {
@@ -122,5 +123,5 @@ void TitleScreen() {
 
 void TitleLaserTimer() {
     if (Game.DesignerMode == 0)
-        SpriteInit(10, Game.ResY - 37, 20, 0, "Laser", 0, 0, 1, 1, 0, 1, 30, 0, 0);
+        ShootLaser(10, Game.ResY - 37, 0, true);
 }

@@ -2,22 +2,17 @@
 // once by KillAllSprites.
 #include "sprites/sprites.h"
 
+#include "player/player.h"
 #include "shell/records.h"
 
 namespace {
 
 bool IsGroundName(std::string_view n) { return n.substr(0, 4) == "Dirt" || n == "Trig+"; }
-bool IsPowerUpName(std::string_view n) {
-    return n == "Heal1" || n == "Heal5" || n == "Upgra" || n == "SLasp" || n == "XLife";
-}
+bool IsPowerUpName(std::string_view n) { return PowerUpKindOf(n) != nullptr; }
 bool IsActiveName(std::string_view n) {
     return n.substr(0, 3) == "Bos" || n.substr(0, 4) == "Ship" || n.substr(0, 4) == "Expl" ||
            n == "Trig-";
 }
-bool IsProjectileName(std::string_view n) {
-    return n == "Ball1" || n == "Metal" || n == "Debri" || n == "Lase3" || n == "Lase4";
-}
-bool IsLaserName(std::string_view n) { return n == "Laser" || n == "SLase"; }
 
 // Tile kind from the last character of a ground name.
 int TileKind(std::string_view n) {
@@ -47,7 +42,7 @@ int FreeSlot(std::string_view group) {
     return FirstFree(ActiveSprites, Game.MaxSprites);
 }
 
-std::string_view GroupOfSelector(float slot) {
+std::string_view GroupOfSelector(int slot) {
     if (slot == 1) return "Laser";
     if (slot == 2) return "Ground";
     if (slot == 3) return "PowerUp";
@@ -57,26 +52,26 @@ std::string_view GroupOfSelector(float slot) {
 
 }  // namespace
 
-float FindEmptySprite(std::string_view Group) {
+int FindEmptySprite(std::string_view Group) {
     Game.SubData = std::string("Empty Sprite for: ") + std::string(Group);
-    float slot = float(FreeSlot(Group));
+    int slot = FreeSlot(Group);
     Game.SubData = "-Empty Sprite for: " + std::string(Group) + "@" + Str(slot);
     return slot;
 }
 
 void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view Name,
-                float Size, float Grow, float Sound, float Mode, float Loops, float Slot,
+                float Size, float Grow, float Sound, float Mode, float Loops, int Slot,
                 float FrameDelay, float Health, float Score) {
     if (Game.SpawnLock != 0 && Name.substr(0, 4) != "Expl") {
         Game.SubData = "-SpriteInit:" + Str(0);
         return;
     }
     bool searched = Slot == 0 || Slot == 1 || Slot == 2 || Slot == 3 || Slot == 4;
-    float slot = Slot;
+    int slot = Slot;
     if (searched) {
         std::string_view group = GroupOfSelector(Slot);
         Game.SubData = std::string("Empty Sprite for: ") + std::string(group);
-        slot = float(FreeSlot(group));
+        slot = FreeSlot(group);
     } else {
         // A literal slot may be out of range: trace first, so the error
         // report shows where it happened.
@@ -110,7 +105,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         p.Frame = 1;
         p.DelayCount = 0;
         p.CollideR = 0;
-        p.CollideG = 20;
+        p.CollideG = Collision::PowerUp;
         p.CollideB = slot;
         p.Active = 1;
     }
@@ -133,7 +128,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         a.DelayCount = 0;
         a.LoopCount = 0;
         a.CollideR = 255;
-        a.CollideG = 1;
+        a.CollideG = Collision::Active;
         a.CollideB = slot;
         a.Direction = 1;
         a.Active = 1;
@@ -151,7 +146,7 @@ void SpriteInit(float X, float Y, float SpeedX, float SpeedY, std::string_view N
         p.Frame = 0;
         p.DelayCount = 0;
         p.CollideR = 255;
-        p.CollideG = 30;
+        p.CollideG = Collision::Projectile;
         p.CollideB = slot;
         p.Active = 1;
     } else if (IsLaserName(Name)) {

@@ -1,6 +1,7 @@
 // Ground tiles: collision shapes, scrolling, destruction, drawing and turrets.
 #include "sprites/sprites.h"
 
+#include "player/player.h"
 #include "shell/records.h"
 
 namespace {
@@ -67,16 +68,16 @@ void UpdateGroundTiles() {
         if (!Visible(g)) continue;
 
         if (g.Frame == 6 && g.Health < 1) {
-            SpriteInit(g.PosX, g.PosY, g.Speed, 0, "Expl1", 30, 1, 1, 2, 0, 0, 1, 0, 0);
-            SpriteInit(g.PosX + g.Size, g.PosY, g.Speed, 0, "Expl1", 30, 1, 4, 2, 0, 0, 1, 0, 0);
-            SpriteInit(g.PosX - g.Size, g.PosY, g.Speed, 0, "Expl1", 30, 1, 1, 2, 0, 0, 1, 0, 0);
+            Blast(g.PosX, g.PosY, g.Speed, 30, 1, ExplosionSound::Silent);
+            Blast(g.PosX + g.Size, g.PosY, g.Speed, 30, 1, ExplosionSound::Boss3Sep);
+            Blast(g.PosX - g.Size, g.PosY, g.Speed, 30, 1, ExplosionSound::Silent);
             g.Frame = 4;
         } else if (g.Frame == 11 && g.Health < 1) {
-            SpriteInit(g.PosX, g.PosY, g.Speed, 0, "Expl1", 15, 1, 0, 2, 0, 0, 1, 0, 0);
+            Blast(g.PosX, g.PosY, g.Speed, 15, 1, ExplosionSound::Own);
             GenerateShrapnel(g.PosX, g.PosY, 4, "Metal");
             g.Frame = 2;
         } else if (g.Frame == 10 && g.Health < 1) {
-            SpriteInit(g.PosX, g.PosY, g.Speed, 0, "Expl1", 15, 1, 0, 2, 0, 0, 1, 0, 0);
+            Blast(g.PosX, g.PosY, g.Speed, 15, 1, ExplosionSound::Own);
             GenerateShrapnel(g.PosX, g.PosY, 4, "Metal");
             g.Frame = 8;
         }
@@ -97,17 +98,17 @@ void UpdateGroundTiles() {
         }
 
         // Both tests draw for every visible tile, whatever its kind.
-        const float up = Chance(4);
-        if (g.Frame == 11 && up == 1) {
+        const bool up = Chance(4);
+        if (g.Frame == 11 && up) {
             const float vy = RandomValue(5, 3, "-");
             const float vx = RandomValue(5, 1, "-");
-            SpriteInit(g.PosX, g.PosY - 5, vx, vy, "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);
+            ShootBall1(g.PosX, g.PosY - 5, vx, vy, 3);
         }
-        const float down = Chance(4);
-        if (g.Frame == 10 && down == 1) {
+        const bool down = Chance(4);
+        if (g.Frame == 10 && down) {
             const float vy = RandomValue(5, 1, "+");
             const float vx = RandomValue(5, 1, "-");
-            SpriteInit(g.PosX, g.PosY, vx, vy, "Ball1", 5, 0, 0, 3, 3, 4, 1, 0, 0);
+            ShootBall1(g.PosX, g.PosY, vx, vy, 3);
         }
     }
 }

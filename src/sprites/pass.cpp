@@ -26,12 +26,12 @@ void UpdateSpriteTables() {
     // The probes come last and so see everything painted this frame.
     if (Player1.LevelExit == 0 && Player1.Health > 0) {
         image_set_source(CollisionLayer);
-        PlayerProbe(Player1.PosX + 31, Player1.PosY - 3, 0);
-        PlayerProbe(Player1.PosX + 63, Player1.PosY + 7, 0);
-        PlayerProbe(Player1.PosX + 31, Player1.PosY + 18, 0);
+        PlayerProbe(Player1.PosX + 31, Player1.PosY - 3, false);
+        PlayerProbe(Player1.PosX + 63, Player1.PosY + 7, false);
+        PlayerProbe(Player1.PosX + 31, Player1.PosY + 18, false);
         if (Player1.WeaponLevel > 3) {
-            PlayerProbe(Player1.PosX + 15, Player1.UpperPodY - 3, 1);
-            PlayerProbe(Player1.PosX + 15, Player1.LowerPodY + 10, 1);
+            PlayerProbe(Player1.PosX + 15, Player1.UpperPodY - 3, true);
+            PlayerProbe(Player1.PosX + 15, Player1.LowerPodY + 10, true);
         }
         image_set_source(ScreenImage);
     }
@@ -39,7 +39,7 @@ void UpdateSpriteTables() {
 
 float FindClearY(float X, float Y, float Step) {
     float d = 0;
-    while (image_color_green(image_get_pixel(X, Y + d)) == 10) d += Step;
+    while (image_color_green(image_get_pixel(X, Y + d)) == Collision::Ground) d += Step;
     return Y + d;
 }
 
@@ -49,5 +49,5 @@ int GroundSlotOf(uint32_t color) {
 }
 
 uint32_t GroundColour(int slot) {
-    return image_color_rgb(slot / 256, 10, slot % 256);
+    return image_color_rgb(slot / 256, Collision::Ground, slot % 256);
 }

@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-float Chance(float Percent) {
+bool Chance(float Percent) {
     const float r = 100.0f * rand_next();
-    return r <= Percent ? 1.0f : 0.0f;
+    return r <= Percent;
 }
 
 float RandomValue(float Range, float Min, std::string_view Sign) {
     const float v = Min + std::floor(Range * rand_next());
-    const float heads = Chance(50);  // drawn whatever the sign rule
-    if (Sign == "-" || (Sign == "~" && heads == 1)) return v == 0 ? 0.0f : -v;
+    const bool heads = Chance(50);  // drawn whatever the sign rule
+    if (Sign == "-" || (Sign == "~" && heads)) return v == 0 ? 0.0f : -v;
     return v;
 }

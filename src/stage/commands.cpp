@@ -72,5 +72,5 @@ float ScriptRnd(const std::string& Line) {
     auto f = SplitFields<2>(Line);
     float percent = Number(f[0]);
     float line = Number(f[1]);
-    return Chance(percent) == 1 ? line : 0;
+    return Chance(percent) ? line : 0;
 }

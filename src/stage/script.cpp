@@ -20,7 +20,9 @@ struct SpawnRow {
     char x;
     int bossOffset;
     char y;
-    float speedX, speedY, size, grow, sound, mode, loops, slot, frameDelay, health, score;
+    float speedX, speedY, size, grow, sound, mode, loops;
+    int slot;
+    float frameDelay, health, score;
 };
 
 constexpr SpawnRow kSpawnTable[] = {
@@ -81,7 +83,7 @@ void RunSpawnLine(float laneHeight, float groundX, int& reserved) {
             }
         if (!row) continue;
         float laneY = 29 + (Game.ResY - lane * laneHeight);
-        if (row->slot == 2 && reserved == 0) reserved = int(FindEmptySprite("Ground"));
+        if (row->slot == 2 && reserved == 0) reserved = FindEmptySprite("Ground");
         Spawn(*row, groundX, laneY);
         // Ships 1 to 4 carry rock behind them while background rock is on.
         if (ch >= '1' && ch <= '4' && BackRockOn()) Spawn(RockRow(), groundX, laneY);
@@ -90,16 +92,16 @@ void RunSpawnLine(float laneHeight, float groundX, int& reserved) {
 
 }  // namespace
 
-float AnySpriteActive() {
+bool AnySpriteActive() {
     for (int i = 1; i <= Game.MaxSprites; ++i)
-        if (ActiveSprites(i).Active == 1) return 1;
-    return 0;
+        if (ActiveSprites(i).Active == 1) return true;
+    return false;
 }
 
-float AnyGroundActive() {
+bool AnyGroundActive() {
     for (int i = 1; i <= Game.MaxGround; ++i)
-        if (GroundSprites(i).Active == 1) return 1;
-    return 0;
+        if (GroundSprites(i).Active == 1) return true;
+    return false;
 }
 
 void ScriptTick() {
@@ -110,12 +112,12 @@ void ScriptTick() {
     std::string current = Player1.SpawnData.trimmed();
     if (current == "wait") {
         Player1.Wait = 0;
-        bool sprites = AnySpriteActive() == 1, ground = AnyGroundActive() == 1;
+        bool sprites = AnySpriteActive(), ground = AnyGroundActive();
         bool easing = Game.ScrollSpeed != Game.SpeedRequested;
         if (sprites || ground || easing) Player1.Wait = 1;
     } else if (current == "wait-g") {
         Player1.Wait = 0;
-        bool sprites = AnySpriteActive() == 1;
+        bool sprites = AnySpriteActive();
         bool easing = Game.ScrollSpeed != Game.SpeedRequested;
         if (sprites || easing) Player1.Wait = 1;
     } else if (current == "end") {

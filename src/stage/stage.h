@@ -5,10 +5,10 @@
 
 void StartStage();
 void LoadStageHeader();
-void GotoFileLine(const float& Line);
+void GotoFileLine(float Line);
 void ScriptTick();
-float AnySpriteActive();
-float AnyGroundActive();
+bool AnySpriteActive();
+bool AnyGroundActive();
 void ScriptSet(const std::string& Line);
 float ScriptVar(const std::string& Line);
 float ScriptRnd(const std::string& Line);

@@ -64,7 +64,7 @@ void LoadStageHeader() {
     Game.SubData = "Level Config Loaded";
 }
 
-void GotoFileLine(const float& Line) {
+void GotoFileLine(float Line) {
     Game.SubData = "GotoFileLine: " + Str(Line);
     if (Line == 0) {
         Player1.SpawnData = file_input_text(1);

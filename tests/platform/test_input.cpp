@@ -191,8 +191,8 @@ TEST_F(Input, ShownImageAndFullScreenMethodAreChecked) {
         {[] { screen_select(-1); }, 258},
         {[] { screen_select(-999); }, 258},
         {[] { screen_set_icon(-1); }, 258},
-        {[] { screen_set_fullscreen(2); }, 5},
-        {[] { screen_set_fullscreen(-1); }, 5},
+        {[] { screen_set_fullscreen(ScreenMethod(2)); }, 5},
+        {[] { screen_set_fullscreen(ScreenMethod(-1)); }, 5},
     };
     for (const Case& c : cases) {
         try {
