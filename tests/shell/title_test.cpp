@@ -1,7 +1,8 @@
 // The title screen and the credits in the in-process game world: the entry
 // steps, the texts and the board cell by cell, the keys (Tab, Esc, N), the
-// attract demo's shots, the fly-off, the state TitleScreen leaves behind,
-// and the credits screen.
+// pace of the title loop and of the fly-off on the virtual clock, the stars,
+// the attract demo's shots, the fly-off, the state TitleScreen leaves
+// behind, and the credits screen.
 #include "player/world_fixture.h"
 
 #include "shell/shell.h"
@@ -296,47 +297,144 @@ TEST_F(Title, WhereTheNinthZoneDoesNotFitTheBoardWraps) {
     LeaderboardLayer = layer;
 }
 
-// ---------------------------------------------------------------- Tab and the fly-off
+// ---------------------------------------------------------------- pacing, the stars, Tab and the fly-off
+
+// x of the first pixel of `colour` on each of these rows of a snapshot (-1:
+// none on that row; -2 on every row: no snapshot).
+std::vector<int> LeftEdges(const fs::path& png, const std::vector<int>& rows, uint32_t colour) {
+    int32_t img = image_load(png.string());
+    if (img == -1) return std::vector<int>(rows.size(), -2);
+    const uint32_t* p = image_pixels(img);
+    const int w = image_width(img);
+    std::vector<int> edges;
+    for (int y : rows) {
+        int found = -1;
+        for (int x = 0; x < w && found < 0; ++x)
+            if ((p[size_t(y) * w + x] | 0xFF000000u) == colour) found = x;
+        edges.push_back(found);
+    }
+    image_free(img);
+    return edges;
+}
 
 // x of the ship picture's left edge on row y of a snapshot, or -1.
-int ShipX(const fs::path& png, int y, uint32_t colour) {
-    int32_t img = image_load(png.string());
-    if (img == -1) return -2;
-    const uint32_t* p = image_pixels(img);
-    int w = image_width(img), found = -1;
-    for (int x = 0; x < w && found < 0; ++x)
-        if ((p[size_t(y) * w + x] | 0xFF000000u) == colour) found = x;
-    image_free(img);
-    return found;
+int ShipX(const fs::path& png, int y, uint32_t colour) { return LeftEdges(png, {y}, colour)[0]; }
+
+// The star field, placed where nothing else is drawn: every star of layer l
+// at (kStarX, StarRow(l)). At scroll speed 1 a star of layer l moves
+// StarStep(l) pixels left each time it is moved, and is drawn StarHalf(l)
+// pixels either side of its place.
+constexpr int kStarX = 700;
+int StarRow(int layer) { return 200 + 50 * layer; }
+int StarStep(int layer) { return layer == 1 ? 5 : layer == 2 ? 3 : 1; }
+int StarHalf(int layer) { return layer == 1 ? 7 : layer == 2 ? 5 : 3; }
+void PlaceStars() {
+    for (int i = 1; i <= 45; ++i) {
+        const int layer = (i - 1) / 15 + 1;
+        Stars(i) = Star{Int16(kStarX), Int16(StarRow(layer)), Int16(layer)};
+    }
+}
+// Left edges of the three layers' stars (of this colour) on a snapshot, layer 1 first.
+std::vector<int> StarEdges(const fs::path& png, uint32_t colour) {
+    return LeftEdges(png, {StarRow(1), StarRow(2), StarRow(3)}, colour);
+}
+// Where StarEdges finds them once the stars have been moved `moves` times.
+std::vector<int> StarEdgesAfter(int moves) {
+    std::vector<int> edges;
+    for (int layer = 1; layer <= 3; ++layer) edges.push_back(kStarX - StarHalf(layer) - StarStep(layer) * moves);
+    return edges;
+}
+// Star table entries not at the place `moves` moves take them to.
+int StarsNotMoved(int moves) {
+    int off = 0;
+    for (int i = 1; i <= 45; ++i) {
+        const int layer = (i - 1) / 15 + 1;
+        off += int(Stars(i).X) != kStarX - StarStep(layer) * moves || int(Stars(i).Y) != StarRow(layer);
+    }
+    return off;
+}
+
+fs::path Snapshot(const fs::path& folder, long frame) {
+    return folder / ("frame_" + std::to_string(frame) + ".png");
+}
+
+TEST_F(Title, TheTitleLoopRunsSixtyPassesASecondAndMovesTheStarsInEach) {
+    PlaceStars();
+    const uint32_t star = PictureColour(0);  // the stand-in star picture
+    const fs::path snaps = Home / "loop_snaps";
+    fs::remove_all(snaps);
+    fs::create_directories(snaps);
+    const long base = rtl_test_frame_count();
+    const std::vector<int> shown = {2, 3, 4, 5, 31, 60};
+    std::vector<long> frames;
+    for (int k : shown) frames.push_back(base + k);
+    rtl_test_snapshots(snaps.string(), frames);
+    ASSERT_EQ(rtl_test_clock(), 0.0);
+    Run r = RunTitle(59);
+    ASSERT_EQ(r.end, End::FrameLimit);
+    EXPECT_EQ(r.frames, 59);
+    // 60 calls of the limiter (the 60th ends the run), 1/60 s apart.
+    EXPECT_NEAR(rtl_test_clock(), 1.0, 1e-6);
+    // Snapshot k shows pass k - 1, which drew the stars where k - 2 moves had taken them.
+    for (int k : shown) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(StarEdges(Snapshot(snaps, base + k), star), StarEdgesAfter(k - 2));
+    }
+    EXPECT_EQ(StarsNotMoved(59), 0);
 }
 
 TEST_F(Title, TabHeldFromTheStartRunsOnePassThenTheFlyOff) {
-    Game.ResX = 1024;
-    Game.LeaderboardLoaded = 1;
-    input_test_key(9, true);
-    const fs::path snaps = Home / "snaps";
-    fs::remove_all(snaps);
-    fs::create_directories(snaps);
-    long base = rtl_test_frame_count();
-    std::vector<long> frames;
-    for (long f = 1; f <= 30; ++f) frames.push_back(base + f);
-    rtl_test_snapshots(snaps.string(), frames);
-    Run r = RunTitle();
-    ASSERT_EQ(r.end, End::Returned);
-    // One title pass, 22 drawn fly-off frames and the final step.
-    EXPECT_EQ(r.frames, 24);
-    EXPECT_TRUE(fs::exists(snaps / ("frame_" + std::to_string(base + 24) + ".png")));
-    EXPECT_FALSE(fs::exists(snaps / ("frame_" + std::to_string(base + 25) + ".png")));
-    // Snapshot k shows the frame drawn before the k-th frame_limit call.
-    const uint32_t ship = PictureColour(11);
-    EXPECT_EQ(ShipX(snaps / ("frame_" + std::to_string(base + 2) + ".png"), H - 40, ship), 10);
-    for (int k = 3; k <= 24; ++k) {
-        SCOPED_TRACE(k);
-        EXPECT_EQ(ShipX(snaps / ("frame_" + std::to_string(base + k) + ".png"), H - 40, ship), 60 + 50 * (k - 3));
+    // From x 10 the ship is drawn at 60, 110, ... while x is at most ResX + 100.
+    struct Case {
+        int width, drawn;  // fly-off frames drawn
+    } cases[] = {
+        {1024, 22},  // drawn up to 1110; 1160 is past 1124
+        {1010, 22},  // 1110 is exactly ResX + 100: still drawn
+        {1009, 21},  // 1110 is past ResX + 100: 1060 is the last one drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        SetUp();
+        Game.ResX = c.width;
+        Game.LeaderboardLoaded = 1;
+        PlaceStars();
+        input_test_key(9, true);
+        const fs::path snaps = Home / "snaps";
+        fs::remove_all(snaps);
+        fs::create_directories(snaps);
+        const long base = rtl_test_frame_count();
+        std::vector<long> frames;
+        for (long f = 1; f <= c.drawn + 3; ++f) frames.push_back(base + f);
+        rtl_test_snapshots(snaps.string(), frames);
+        ASSERT_EQ(rtl_test_clock(), 0.0);
+        Run r = RunTitle();
+        ASSERT_EQ(r.end, End::Returned);
+        // One title pass, the drawn fly-off frames and the final step.
+        const int last = c.drawn + 2;
+        EXPECT_EQ(r.frames, last);
+        EXPECT_TRUE(fs::exists(Snapshot(snaps, base + last)));
+        EXPECT_FALSE(fs::exists(Snapshot(snaps, base + last + 1)));
+        // The title pass ends at 1/60 s; the fly-off's limiter keeps to its
+        // own grid of 1/30 s, so its first pass ends at 2/60 s and each of
+        // the others 1/30 s after the one before.
+        EXPECT_NEAR(rtl_test_clock(), (c.drawn + 1) / 30.0, 1e-6);
+        // Snapshot k shows the frame drawn before the k-th frame_limit call:
+        // the title pass (k = 2), then fly-off frame k - 2. Each drew the
+        // stars where k - 2 moves had taken them.
+        const uint32_t ship = PictureColour(11), star = PictureColour(0);
+        EXPECT_EQ(ShipX(Snapshot(snaps, base + 2), H - 40, ship), 10);
+        EXPECT_EQ(StarEdges(Snapshot(snaps, base + 2), star), StarEdgesAfter(0));
+        for (int k = 3; k <= last; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(ShipX(Snapshot(snaps, base + k), H - 40, ship), 60 + 50 * (k - 3));
+            EXPECT_EQ(StarEdges(Snapshot(snaps, base + k), star), StarEdgesAfter(k - 2));
+        }
+        // Moved once in the title pass and once in each drawn fly-off frame.
+        EXPECT_EQ(StarsNotMoved(c.drawn + 1), 0);
+        // The title texts and the board of the one pass were drawn.
+        EXPECT_EQ(CellsDiffer(TextLayer, 11, 1, "PRESS TAB TO START, ESC TO QUIT", kRed, kBlack), 0);
+        EXPECT_EQ(PlayingSounds(), std::vector<int>{18});
     }
-    // The title texts and the board of the one pass were drawn.
-    EXPECT_EQ(CellsDiffer(TextLayer, 11, 1, "PRESS TAB TO START, ESC TO QUIT", kRed, kBlack), 0);
-    EXPECT_EQ(PlayingSounds(), std::vector<int>{18});
 }
 
 // At start-up the text layer is a fresh, opaque black image holding the
@@ -385,18 +483,39 @@ TEST_F(Title, AfterItReturnsEverythingIsAsTheGameNeedsIt) {
 
 // ---------------------------------------------------------------- Esc
 
-TEST_F(Title, EscAndTabTogetherShowTheCredits) {
-    input_test_key(9, true);
-    input_test_key(27, true);
-    Run r = RunTitle();
-    EXPECT_EQ(r.end, End::ProgramEnd);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.frames, 1);
-    EXPECT_NE(screen_selected(), ScreenImage);
-    EXPECT_EQ(image_width(screen_selected()), 640);
-    EXPECT_EQ(image_height(screen_selected()), 480);
-    EXPECT_EQ(int(Game.TitleMode), 1);  // never left through the fly-off
-    EXPECT_EQ(PlayingSounds(), std::vector<int>{});
+TEST_F(Title, EscHeldWithTabOrNShowsTheCredits) {
+    // Esc is tested before the frame is drawn, the name entry and Tab.
+    struct Case {
+        const char* what;
+        int key, loaded;
+    } cases[] = {
+        {"Esc and Tab", 9, 0},
+        {"Esc and N", 78, 1},
+        {"Esc and n", 110, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Game.LeaderboardLoaded = c.loaded;
+        input_test_key(c.key, true);
+        input_test_key(27, true);
+        input_test_typed_line("INTRUDER");  // for a name entry, should one start
+        Run r = RunTitle();
+        EXPECT_EQ(r.end, End::ProgramEnd);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.frames, 1);
+        EXPECT_NE(screen_selected(), ScreenImage);
+        EXPECT_EQ(image_width(screen_selected()), 640);
+        EXPECT_EQ(image_height(screen_selected()), 480);
+        EXPECT_EQ(int(Game.TitleMode), 1);  // never left through the fly-off
+        EXPECT_EQ(PlayingSounds(), std::vector<int>{});
+        // No name entry: the name, the flag and the configuration file are
+        // untouched, and nothing (no frame, no prompt) reached ScreenImage.
+        EXPECT_EQ(Game.PlayerName.trimmed(), "EDITME");
+        EXPECT_EQ(int(Game.LeaderboardActive), 0);
+        EXPECT_FALSE(fs::exists(Home / "Brindlewake.inf"));
+        EXPECT_EQ(Count([](uint32_t p) { return (p & 0xFFFFFF) != 0; }, ScreenImage), 0);
+    }
 }
 
 TEST_F(Title, TheCreditsLinesAndColours) {
