@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform.h"
+#include "testing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -147,6 +148,9 @@ void input_typed_char(int ch);
 // Advances the scripted input to the frame number (headless RTL_INPUT).
 void input_on_frame(long frame);
 void input_load_script(const std::string& file);
+
+// ---- benchmark hooks (testing.cpp)
+extern RtlBenchHooks bench_hooks;
 
 // ---- frames (startup.cpp): frame_limit counts frames here
 void on_frame_counted(long frame);  // RTL_FRAMES, snapshots

@@ -100,6 +100,7 @@ void publish_now() {
     rtl::Image* img = rtl::image_try(g_shown);
     if (!img) return;
     if (img == g_pub_image && g_shown == g_pub_handle && img->version == g_pub_version) return;
+    const auto copy_start = Clock::now();
     g_staging.w = img->width;
     g_staging.h = img->height;
     g_staging.px = img->px;  // reuses the staging buffer's storage
@@ -112,6 +113,8 @@ void publish_now() {
     g_pub_handle = g_shown;
     g_pub_version = img->version;
     g_last_pub = Clock::now();
+    if (rtl::bench_hooks.copied)
+        rtl::bench_hooks.copied(std::chrono::duration<double>(g_last_pub - copy_start).count());
 }
 
 // ---- window thread helpers
@@ -190,12 +193,15 @@ void swap_at_refresh() {
 }
 
 void on_display() {
+    const auto draw_start = Clock::now();
+    double upload = 0;
     glViewport(0, 0, g_win_w, g_win_h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (g_front.w > 0 && g_front.h > 0) {
         glBindTexture(GL_TEXTURE_2D, g_tex);
         if (g_tex_dirty) {
+            const auto upload_start = Clock::now();
             int tw = g_front.w, th = g_front.h;
             if (!g_npot) {
                 tw = 1;
@@ -212,6 +218,10 @@ void on_display() {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g_front.w, g_front.h, GL_BGRA, GL_UNSIGNED_BYTE,
                             g_front.px.data());
             g_tex_dirty = false;
+            if (rtl::bench_hooks.presented) {
+                glFinish();  // the upload itself, not only its queueing
+                upload = std::chrono::duration<double>(Clock::now() - upload_start).count();
+            }
         }
         rtl::Viewport v = current_viewport();
         glViewport(v.x, g_win_h - v.y - v.h, v.w, v.h);
@@ -228,6 +238,10 @@ void on_display() {
         glVertex2f(0, 1);
         glEnd();
         glDisable(GL_TEXTURE_2D);
+    }
+    if (rtl::bench_hooks.presented) {
+        glFinish();
+        rtl::bench_hooks.presented(upload, std::chrono::duration<double>(Clock::now() - draw_start).count());
     }
     glutSwapBuffers();
 }
