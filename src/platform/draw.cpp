@@ -526,21 +526,32 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2)
         return;
     }
     image_sync(src);
-    std::vector<int> xmap(n);
-    for (int i = 0; i < n; ++i) {
-        int64_t k = cx0 + i - bl;
-        int64_t s = (2 * k + 1) * sw / (2 * bw);
-        xmap[i] = int(mx ? sw - 1 - s : s);
+    // Columns one to one (only the rows stretched): the source rows as they are.
+    const bool columns_as_is = !mx && bw == sw;
+    // Kept from call to call: no allocation per draw.
+    static thread_local std::vector<int> xmap;
+    static thread_local std::vector<uint32_t> gathered;
+    if (!columns_as_is) {
+        if (xmap.size() < size_t(n)) xmap.resize(size_t(n));
+        if (gathered.size() < size_t(n)) gathered.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            int64_t k = cx0 + i - bl;
+            int64_t s = (2 * k + 1) * sw / (2 * bw);
+            xmap[i] = int(mx ? sw - 1 - s : s);
+        }
     }
-    std::vector<uint32_t> gathered(n);
     for (int y = cy0; y <= cy1; ++y) {
         int64_t k = y - bt;
         int64_t sy = (2 * k + 1) * sh / (2 * bh);
         if (my) sy = sh - 1 - sy;
         const uint32_t* srow = src->px.data() + size_t(sy) * sw;
-        for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
+        const uint32_t* from = srow + (cx0 - bl);
+        if (!columns_as_is) {
+            for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
+            from = gathered.data();
+        }
         image_open_row(dst, y, cx0, cx1 + 1);
-        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, gathered.data(), n);
+        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, from, n);
     }
     image_changed(dst);
 }
