@@ -469,32 +469,62 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
     });
 }
 
+#if defined(RTL_HAVE_AVX2)
+__attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i cv = _mm256_set1_epi32(int(c));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_testz_si256(a, a)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), cv);
+        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+        } else {
+            for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(c, s[k]);
+        }
+    }
+    for (; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+}
+#endif
+
+// Source pixels over a destination that is one colour there, in one pass:
+// the destination's pixels are not read, so they need not be written first.
+RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return over_color_row_avx2(d, s, n, c);
+#endif
+    for (int i = 0; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+}
+
 // The whole of src over the whole of dst, same size, when what src has not
 // drawn comes out one colour: dst is one colour, or src's rest is opaque.
-// dst takes over src's drawn chunks; of the others only those whose pixels
-// are not already the new rest colour are written.
+// dst takes over src's drawn chunks, each written once: blended onto dst's
+// own pixels where dst has drawn, else onto dst's one colour. Its other
+// chunks are left as they are, stale where they held drawing.
 RTL_HOT void copy_whole(Image* dst, const Image* src) {
-    const uint32_t rest = blend_pixel(dst->rest, src->rest);
-    const bool stale = dst->whole_rest;
-    const uint64_t behind = dst->rest != dst->rest_px ? ~uint64_t(0) : 0;
-    const uint64_t repaint = dst->rest_px != rest ? ~uint64_t(0) : 0;
+    const uint32_t under = dst->rest;
+    const uint32_t rest = blend_pixel(under, src->rest);
+    const uint64_t live = dst->whole_rest ? 0 : ~uint64_t(0);  // dst's drawn chunks are true
     const int w = dst->width;
     for (int y = 0; y < dst->height; ++y) {
         uint32_t* d = dst->px.data() + size_t(y) * w;
         const uint32_t* s = src->px.data() + size_t(y) * w;
         uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
+        uint64_t* st = dst->stale.data() + size_t(y) * dst->words;
         const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
-        // Under src's drawn chunks dst needs its true pixels first.
-        chunk_runs(0, w, [&](int i) { return sd[i] & (stale ? dd[i] | behind : ~dd[i] & behind); },
-                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), dst->rest); });
-        chunk_runs(0, w, [&](int i) { return sd[i]; },
+        chunk_runs(0, w, [&](int i) { return sd[i] & dd[i] & live; },
                    [&](int a, int b) { blend_row(d + a, s + a, b - a); });
-        chunk_runs(0, w, [&](int i) { return ~sd[i] & (dd[i] | repaint); },
-                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), rest); });
-        std::copy(sd, sd + src->words, dd);
+        chunk_runs(0, w, [&](int i) { return sd[i] & ~(dd[i] & live); },
+                   [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
+        for (int i = 0; i < dst->words; ++i) {
+            st[i] = ~sd[i] & (st[i] | dd[i]);
+            dd[i] = sd[i];
+        }
     }
     dst->whole_rest = false;
-    dst->rest = dst->rest_px = rest;
+    dst->rest = rest;
 }
 
 // The whole of src scaled (nearest pixel) into the box, mirrored on an axis

@@ -46,6 +46,9 @@ struct Image {
     // text.cpp only image_get / image_try are used, and they bring px up to
     // date first.
     std::vector<uint64_t> drawn;  // `words` words a row, chunk c at bit c % 64
+    // Chunks not drawn whose px are left from before, not rest_px (their
+    // true colour is still rest): written only when drawn on or synced.
+    std::vector<uint64_t> stale;
     int words = 0;
     uint32_t rest = 0xFF000000u, rest_px = 0xFF000000u;
     bool whole_rest = false;
