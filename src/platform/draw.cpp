@@ -348,13 +348,21 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
         return;
     }
     const int n = x2 - x1 + 1;
+    const uint32_t over_rest = blend_pixel(img->rest, c);
     for (int y = y1; y <= y2; ++y) {
-        image_open_row(img, y, x1, x2 + 1);
-        uint32_t* row = img->px.data() + size_t(y) * img->width + x1;
-        if (opaque)
-            fill_pixels(row, size_t(n), c);
-        else
-            blend_solid_span(row, n, c);
+        const auto& fresh = image_open_row_split(img, y, x1, x2 + 1);
+        uint32_t* line = img->px.data() + size_t(y) * img->width;
+        if (opaque) {
+            fill_pixels(line + x1, size_t(n), c);
+            continue;
+        }
+        int at = x1;
+        for (auto [a, b] : fresh) {
+            if (a > at) blend_solid_span(line + at, a - at, c);
+            fill_pixels(line + a, size_t(b - a), over_rest);
+            at = b;
+        }
+        if (at <= x2) blend_solid_span(line + at, x2 + 1 - at, c);
     }
     image_changed(img);
 }
@@ -447,6 +455,22 @@ void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) 
 
 namespace {
 
+void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+
+// n source pixels over row y of dst from x: onto dst's own pixels where its
+// chunks hold them, onto its rest in one pass where they did not.
+void blend_onto_row(Image* dst, int y, int x, const uint32_t* s, int n) {
+    const auto& fresh = image_open_row_split(dst, y, x, x + n);
+    uint32_t* line = dst->px.data() + size_t(y) * dst->width;
+    int at = x;
+    for (auto [a, b] : fresh) {
+        if (a > at) blend_row(line + at, s + (at - x), a - at);
+        over_color_row(line + a, s + (a - x), b - a, dst->rest);
+        at = b;
+    }
+    if (at < x + n) blend_row(line + at, s + (at - x), x + n - at);
+}
+
 // One row of an unscaled copy: dst row y, pixels [x1, x2), from src row sy
 // starting at src column x1 - off. The chunks of src not drawn are one
 // colour, so only the drawn ones are read.
@@ -455,10 +479,8 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
     const uint64_t* sd = src->drawn.data() + size_t(sy) * src->words;
     const uint32_t* srow = src->px.data() + size_t(sy) * src->width;
     uint32_t* drow = dst->px.data() + size_t(y) * dst->width;
-    chunk_runs(x1 - off, x2 - off, [sd](int i) { return sd[i]; }, [&](int a, int b) {
-        image_open_row(dst, y, a + off, b + off);
-        blend_row(drow + a + off, srow + a, b - a);
-    });
+    chunk_runs(x1 - off, x2 - off, [sd](int i) { return sd[i]; },
+               [&](int a, int b) { blend_onto_row(dst, y, a + off, srow + a, b - a); });
     if ((rs >> 24) == 0) return;
     chunk_runs(x1 - off, x2 - off, [sd](int i) { return ~sd[i]; }, [&](int a, int b) {
         image_open_row(dst, y, a + off, b + off);
@@ -580,8 +602,7 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2)
             for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
             from = gathered.data();
         }
-        image_open_row(dst, y, cx0, cx1 + 1);
-        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, from, n);
+        blend_onto_row(dst, y, cx0, from, n);
     }
     image_changed(dst);
 }

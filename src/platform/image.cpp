@@ -226,6 +226,39 @@ void image_open_row(Image* img, int y, int x1, int x2) {
     }
 }
 
+const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2) {
+    static thread_local std::vector<std::pair<int, int>> runs;
+    runs.clear();
+    if (x1 >= x2) return runs;
+    leave_whole_rest(img);
+    uint64_t* d = drawn_row(img, y);
+    uint64_t* st = img->stale.data() + size_t(y) * img->words;
+    uint32_t* row = px_row(img, y);
+    const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
+    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+    for (int i = c1 / 64; i <= c2 / 64; ++i) {
+        const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
+        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
+        const uint64_t fresh = span & ~d[i];
+        if (!fresh) continue;
+        d[i] |= fresh;
+        const uint64_t fill = fresh & (behind | st[i]);
+        st[i] &= ~fresh;
+        if (!fill) continue;
+        chunk_runs(0, img->width, [&](int k) { return k == i ? fill : 0; }, [&](int a, int b) {
+            if (a < x1) fill_pixels(row + a, size_t(std::min(b, x1) - a), img->rest);
+            if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), img->rest);
+            const int ia = std::max(a, x1), ib = std::min(b, x2);
+            if (ia >= ib) return;
+            if (!runs.empty() && runs.back().second == ia)
+                runs.back().second = ib;
+            else
+                runs.push_back({ia, ib});
+        });
+    }
+    return runs;
+}
+
 void image_set_all(Image* img, uint32_t color) {
     img->rest = color;
     img->whole_rest = true;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -70,6 +71,10 @@ Image* dest_peek(const rtl_loc& loc);           // raises 258
 void image_sync(Image* img);                    // px up to date, drawn bits kept
 void image_forget(Image* img);                  // after image_sync: every chunk drawn
 void image_open_row(Image* img, int y, int x1, int x2);  // px [x1, x2) of row y true, drawn
+// The same, but where a chunk had to be filled with rest, its pixels in
+// [x1, x2) are left to the caller, who writes every one of them as drawn
+// over rest: those runs are returned, in order (valid until the next call).
+const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2);
 void image_set_all(Image* img, uint32_t color); // the whole image is now color (lazy)
 bool image_is_one_color(const Image* img, uint32_t* color);
 uint32_t image_true_pixel(const Image* img, int x, int y);
