@@ -503,6 +503,14 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), cv);
         } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+        } else if ((c >> 24) == 0) {
+            // Over a see-through colour every visible source pixel replaces.
+            __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(cv, v, visible));
+        } else if ((c >> 24) == 0xFF) {
+            // Over an opaque colour: the blend onto opaque pixels.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), cv);
+            blend_row_avx2(d + i, s + i, 8);
         } else {
             for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(c, s[k]);
         }

@@ -227,7 +227,8 @@ void image_open_row(Image* img, int y, int x1, int x2) {
 }
 
 const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2) {
-    static thread_local std::vector<std::pair<int, int>> runs;
+    // Drawing happens on the logic thread alone.
+    static std::vector<std::pair<int, int>> runs;
     runs.clear();
     if (x1 >= x2) return runs;
     leave_whole_rest(img);
