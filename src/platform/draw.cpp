@@ -507,10 +507,6 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
             // Over a see-through colour every visible source pixel replaces.
             __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(cv, v, visible));
-        } else if ((c >> 24) == 0xFF) {
-            // Over an opaque colour: the blend onto opaque pixels.
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), cv);
-            blend_row_avx2(d + i, s + i, 8);
         } else {
             for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(c, s[k]);
         }
@@ -522,6 +518,12 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
 // Source pixels over a destination that is one colour there, in one pass:
 // the destination's pixels are not read, so they need not be written first.
 RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+    if ((c >> 24) == 0xFF) {
+        // Onto opaque pixels the blend has its own fast loop.
+        fill_pixels(d, size_t(n), c);
+        blend_row(d, s, n);
+        return;
+    }
 #if defined(RTL_HAVE_AVX2)
     if (has_avx2) return over_color_row_avx2(d, s, n, c);
 #endif

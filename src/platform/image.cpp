@@ -226,9 +226,12 @@ void image_open_row(Image* img, int y, int x1, int x2) {
     }
 }
 
+namespace {
+std::vector<std::pair<int, int>> split_runs;  // drawing happens on the logic thread alone
+}
+
 const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2) {
-    // Drawing happens on the logic thread alone.
-    static std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>>& runs = split_runs;
     runs.clear();
     if (x1 >= x2) return runs;
     leave_whole_rest(img);
@@ -237,25 +240,31 @@ const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, 
     uint32_t* row = px_row(img, y);
     const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
     const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+    const uint32_t rest = img->rest;
     for (int i = c1 / 64; i <= c2 / 64; ++i) {
         const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
         const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
         const uint64_t fresh = span & ~d[i];
         if (!fresh) continue;
         d[i] |= fresh;
-        const uint64_t fill = fresh & (behind | st[i]);
+        uint64_t fill = fresh & (behind | st[i]);
         st[i] &= ~fresh;
-        if (!fill) continue;
-        chunk_runs(0, img->width, [&](int k) { return k == i ? fill : 0; }, [&](int a, int b) {
-            if (a < x1) fill_pixels(row + a, size_t(std::min(b, x1) - a), img->rest);
-            if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), img->rest);
+        // Each run of chunks to fill: rest outside [x1, x2), the caller inside.
+        while (fill) {
+            const int b0 = __builtin_ctzll(fill);
+            const uint64_t ones = ~(fill >> b0);
+            const int e0 = ones == 0 ? 64 : b0 + __builtin_ctzll(ones);
+            fill = e0 >= 64 ? 0 : fill & (~uint64_t(0) << e0);
+            const int a = (i * 64 + b0) * chunk_px, b = std::min(img->width, (i * 64 + e0) * chunk_px);
+            if (a < x1) fill_pixels(row + a, size_t(std::min(b, x1) - a), rest);
+            if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), rest);
             const int ia = std::max(a, x1), ib = std::min(b, x2);
-            if (ia >= ib) return;
+            if (ia >= ib) continue;
             if (!runs.empty() && runs.back().second == ia)
                 runs.back().second = ib;
             else
                 runs.push_back({ia, ib});
-        });
+        }
     }
     return runs;
 }
