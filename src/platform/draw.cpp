@@ -350,7 +350,7 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
     const int n = x2 - x1 + 1;
     const uint32_t over_rest = blend_pixel(img->rest, c);
     for (int y = y1; y <= y2; ++y) {
-        const auto& fresh = image_open_row_split(img, y, x1, x2 + 1);
+        const RowRuns fresh = image_open_row_split(img, y, x1, x2 + 1);
         uint32_t* line = img->px.data() + size_t(y) * img->width;
         if (opaque) {
             fill_pixels(line + x1, size_t(n), c);
@@ -460,7 +460,7 @@ void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c);
 // n source pixels over row y of dst from x: onto dst's own pixels where its
 // chunks hold them, onto its rest in one pass where they did not.
 void blend_onto_row(Image* dst, int y, int x, const uint32_t* s, int n) {
-    const auto& fresh = image_open_row_split(dst, y, x, x + n);
+    const RowRuns fresh = image_open_row_split(dst, y, x, x + n);
     uint32_t* line = dst->px.data() + size_t(y) * dst->width;
     int at = x;
     for (auto [a, b] : fresh) {

@@ -227,13 +227,14 @@ void image_open_row(Image* img, int y, int x1, int x2) {
 }
 
 namespace {
-std::vector<std::pair<int, int>> split_runs;  // drawing happens on the logic thread alone
+// Drawing happens on the logic thread alone. A row has at most 1024 chunks
+// (max_side), so at most 512 runs of them with gaps between.
+std::pair<int, int> split_runs[513];
 }
 
-const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2) {
-    std::vector<std::pair<int, int>>& runs = split_runs;
-    runs.clear();
-    if (x1 >= x2) return runs;
+RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
+    int n = 0;
+    if (x1 >= x2) return {split_runs, 0};
     leave_whole_rest(img);
     uint64_t* d = drawn_row(img, y);
     uint64_t* st = img->stale.data() + size_t(y) * img->words;
@@ -260,13 +261,13 @@ const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, 
             if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), rest);
             const int ia = std::max(a, x1), ib = std::min(b, x2);
             if (ia >= ib) continue;
-            if (!runs.empty() && runs.back().second == ia)
-                runs.back().second = ib;
+            if (n > 0 && split_runs[n - 1].second == ia)
+                split_runs[n - 1].second = ib;
             else
-                runs.push_back({ia, ib});
+                split_runs[n++] = {ia, ib};
         }
     }
-    return runs;
+    return {split_runs, n};
 }
 
 void image_set_all(Image* img, uint32_t color) {

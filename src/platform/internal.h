@@ -74,7 +74,13 @@ void image_open_row(Image* img, int y, int x1, int x2);  // px [x1, x2) of row y
 // The same, but where a chunk had to be filled with rest, its pixels in
 // [x1, x2) are left to the caller, who writes every one of them as drawn
 // over rest: those runs are returned, in order (valid until the next call).
-const std::vector<std::pair<int, int>>& image_open_row_split(Image* img, int y, int x1, int x2);
+struct RowRuns {
+    const std::pair<int, int>* first;
+    int count;
+    const std::pair<int, int>* begin() const { return first; }
+    const std::pair<int, int>* end() const { return first + count; }
+};
+RowRuns image_open_row_split(Image* img, int y, int x1, int x2);
 void image_set_all(Image* img, uint32_t color); // the whole image is now color (lazy)
 bool image_is_one_color(const Image* img, uint32_t* color);
 uint32_t image_true_pixel(const Image* img, int x, int y);
