@@ -106,6 +106,28 @@ static Image assembled(std::initializer_list<const char*> names) {
     return out;
 }
 
+// A stretch of one ground set as the stage scripts lay it: floor and ceiling
+// with a bump, a slope down and back, a breakable block and both turrets, so
+// the seams between neighbouring tiles can be judged.
+static Image ground_strip(const std::string& set) {
+    const int rows = 5, cols = 6, W = 101, H = 67;
+    // Tile kinds from the top row down; 0 is open space.
+    const int kinds[rows][cols] = {{5, 5, 5, 5, 5, 5},
+                                   {10, 0, 1, 5, 3, 0},
+                                   {0, 0, 0, 0, 0, 6},
+                                   {0, 7, 5, 9, 11, 0},
+                                   {5, 5, 5, 5, 5, 5}};
+    Image out = blank(cols * (W - 1) + 1, rows * (H - 1) + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (!kinds[r][c]) continue;
+            char n[8];
+            std::snprintf(n, sizeof n, "%02d", kinds[r][c]);
+            if (const Image* img = find(set + n)) blit(out, *img, c * (W - 1), r * (H - 1));
+        }
+    return out;
+}
+
 static Image contact_sheet() {
     const int width = 1800, pad = 10, label = 10;
     std::vector<std::pair<int, int>> pos;
@@ -115,6 +137,7 @@ static Image contact_sheet() {
     all.push_back({"Boss2 assembled", assembled({"Boss2a", "Boss2b", "Boss2"})});
     all.push_back({"Boss3 assembled", assembled({"Boss3t", "Boss3b", "Boss3m", "Boss3f"})});
     all.push_back({"Boss4 assembled", assembled({"Boss4", "Boss4b", "Boss4a"})});
+    for (const char* set : {"Rock", "Ice", "Lava", "Hull"}) all.push_back({std::string(set) + " ground", ground_strip(set)});
     int x = pad, y = pad + 20, row_h = 0;
     for (const auto& p : all) {
         shown.push_back(zoomed(p.img));
@@ -188,7 +211,7 @@ int main(int argc, char** argv) {
     for (auto& t : writers) t.join();
     if (failed) return 1;
     if (!write_config(game) || !copy_data(data, game)) return 1;
-    std::printf("bw2_assets: %zu pictures, 20 sounds (%ld ms), 4 tunes (%ld ms); %ld ms in all\n", pictures().size(),
+    std::printf("bw2_assets: %zu pictures, 20 sounds (%ld ms), 6 tunes (%ld ms); %ld ms in all\n", pictures().size(),
                 sound_ms, tune_ms, ms(t0, std::chrono::steady_clock::now()));
     return 0;
 }

@@ -13,7 +13,7 @@
 
 namespace synth {
 
-bool write_mp3(const std::string& path, const std::vector<float>& l, const std::vector<float>& r, int rate) {
+bool write_mp3(const std::string& path, const std::vector<float>& l, const std::vector<float>& r, int rate, bool gapless) {
     lame_t lame = lame_init();
     if (!lame) return false;
     lame_set_in_samplerate(lame, rate);
@@ -21,7 +21,10 @@ bool write_mp3(const std::string& path, const std::vector<float>& l, const std::
     lame_set_num_channels(lame, 2);
     lame_set_brate(lame, 128);
     lame_set_quality(lame, 7);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The Info tag tells the decoder the encoder's delay and padding, so a
+    // gapless decoder gives back exactly the samples put in: needed by tunes
+    // that loop.
+    lame_set_bWriteVbrTag(lame, gapless ? 1 : 0);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         return false;
@@ -37,6 +40,11 @@ bool write_mp3(const std::string& path, const std::vector<float>& l, const std::
     }
     int got = lame_encode_flush(lame, buf.data(), int(buf.size()));
     if (got > 0) out.insert(out.end(), buf.begin(), buf.begin() + got);
+    if (gapless) {
+        // The first frame was kept free for the tag; fill it in now.
+        size_t tag = lame_get_lametag_frame(lame, buf.data(), buf.size());
+        if (tag > 0 && tag <= out.size()) std::copy_n(buf.begin(), tag, out.begin());
+    }
     lame_close(lame);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -67,6 +75,9 @@ struct Song {
     double bpm;
     int bars;
     std::vector<Track> tracks;
+    // Rendered as a loop: what rings on past the last bar (note tails,
+    // echoes) is laid over the first bars, so the end runs into the start.
+    bool loop = false;
     Track& track(Inst i, float gain, float pan = 0, float send = 0) {
         tracks.push_back({i, gain, pan, send, {}});
         return tracks.back();
@@ -136,6 +147,11 @@ static void voice(Inst inst, double hz, double dur, float vel, uint32_t seed, st
 static void render_song(const Song& song, std::vector<float>& L, std::vector<float>& R) {
     double spb = 60.0 / song.bpm;
     size_t n = size_t(song.bars * 4 * spb * RATE);
+    // A looped song wraps every index into the piece; any other cuts at its end.
+    auto put = [&](std::vector<float>& buf, size_t i, float v) {
+        if (i < n) buf[i] += v;
+        else if (song.loop) buf[i % n] += v;
+    };
     L.assign(n, 0), R.assign(n, 0);
     std::vector<float> sendL(n, 0), sendR(n, 0), v;
     uint32_t seed = 1;
@@ -144,26 +160,43 @@ static void render_song(const Song& song, std::vector<float>& L, std::vector<flo
         for (const auto& nt : tr.notes) {
             voice(tr.inst, note_hz(nt.midi), nt.len * spb, nt.vel, seed++, v);
             size_t at = size_t(nt.beat * spb * RATE);
-            for (size_t i = 0; i < v.size() && at + i < n; ++i) {
-                L[at + i] += v[i] * gl, R[at + i] += v[i] * gr;
-                sendL[at + i] += v[i] * gl * tr.delay_send, sendR[at + i] += v[i] * gr * tr.delay_send;
+            for (size_t i = 0; i < v.size() && (song.loop || at + i < n); ++i) {
+                put(L, at + i, v[i] * gl), put(R, at + i, v[i] * gr);
+                put(sendL, at + i, v[i] * gl * tr.delay_send), put(sendR, at + i, v[i] * gr * tr.delay_send);
             }
         }
     }
-    // Ping-pong echo at three eighths of a beat... a dotted eighth.
+    // Ping-pong echo at three eighths of a beat... a dotted eighth. A loop
+    // runs it round twice, so the echoes of the last bars sound in the first.
     size_t d = size_t(0.75 * spb * RATE);
     std::vector<float> dl(n, 0), dr(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        float inl = sendL[i] + (i >= d ? dr[i - d] * 0.45f : 0);
-        float inr = sendR[i] + (i >= d ? dl[i - d] * 0.45f : 0);
-        dl[i] = inl, dr[i] = inr;
-        if (i >= d) L[i] += dl[i - d] * 0.6f, R[i] += dr[i - d] * 0.6f;
+    if (song.loop) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < n; ++i) {
+                size_t j = (i + n - d) % n;
+                dl[i] = sendL[i] + dr[j] * 0.45f, dr[i] = sendR[i] + dl[j] * 0.45f;
+            }
+        for (size_t i = 0; i < n; ++i) {
+            size_t j = (i + n - d) % n;
+            L[i] += dl[j] * 0.6f, R[i] += dr[j] * 0.6f;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            float inl = sendL[i] + (i >= d ? dr[i - d] * 0.45f : 0);
+            float inr = sendR[i] + (i >= d ? dl[i - d] * 0.45f : 0);
+            dl[i] = inl, dr[i] = inr;
+            if (i >= d) L[i] += dl[i - d] * 0.6f, R[i] += dr[i - d] * 0.6f;
+        }
     }
+    // DC blocker; a loop starts it from the state its end leaves.
     float pl = 0, pr = 0, ol = 0, orr = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ol = L[i] - pl + 0.999f * ol, pl = L[i], L[i] = ol;
-        orr = R[i] - pr + 0.999f * orr, pr = R[i], R[i] = orr;
-    }
+    for (int pass = song.loop ? 0 : 1; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            float xl = L[i], xr = R[i];
+            float yl = xl - pl + 0.999f * ol, yr = xr - pr + 0.999f * orr;
+            pl = xl, pr = xr, ol = yl, orr = yr;
+            if (pass == 1) L[i] = yl, R[i] = yr;
+        }
     float peak = 1e-6f;
     for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(L[i]), std::fabs(R[i])});
     float g = 1.3f / peak;
@@ -389,6 +422,114 @@ static Song stage2() {
     return s;
 }
 
+// Stage 3, the lava fields: heavy and hot, D minor with a flat sixth and a
+// raised third at each turn, 140 bpm, 44 bars. Rendered as a loop: the last
+// bars stand on A and run back into the opening pulse.
+static Song stage3() {
+    Song s{140, 44, {}};
+    s.loop = true;
+    add_kit(s, 1.05f);
+    s.track(Inst::Bass, 0.7f);
+    s.track(Inst::Pad, 0.22f, -0.3f);
+    s.track(Inst::Arp, 0.18f, 0.45f, 0.35f);
+    s.track(Inst::Lead, 0.42f, 0.05f, 0.3f);
+    s.track(Inst::Lead, 0.2f, -0.45f, 0.2f);  // octave double
+    auto A = chords("Dm Bb C Am Dm Bb Eb A");
+    auto B = chords("Gm Bb Dm C Gm Bb Eb A");
+    const std::string m1 = "d5:2 f5:2 a5:3 g5:1 | f5:2 d5:2 bb4:2 d5:2 | e5:2 g5:2 c6:3 bb5:1 | a5:4 e5:4 |"
+                           "d6:2 c6:2 a5:2 f5:2 | g5:2 f5:2 d5:2 f5:2 | eb5:2 g5:2 bb5:2 g5:2 | c#6:4 a5:4";
+    const std::string m2 = "bb5:1 bb5:1 g5:2 d5:2 g5:2 | f5:1 f5:1 d5:2 bb4:2 d5:2 | a5:6 f5:2 | g5:4 e5:4 |"
+                           "d6:2 bb5:2 g5:2 bb5:2 | c6:2 bb5:2 f5:2 d5:2 | eb5:2 g5:2 bb5:2 eb6:2 | e5:4 c#5:4";
+    const std::string groove = "k.hks.hkk.hks.hh";
+    double at = 0;
+    // Intro: the bass pulse alone over a kick, a fill into the first section.
+    auto pulse = chords("Dm Dm Bb A");
+    bass(find(s, 4), at, pulse, "RRRRRRRRRRRRRRRR", 0.25);
+    drums(s, at, 3, "k...k...k...k.k.");
+    drums(s, at + 12, 1, "k...s...s.s.ssss");
+    at += 16;
+    // A, B, a break, A with the double, B again.
+    for (int sec = 0; sec < 5; ++sec) {
+        if (sec == 2) {
+            auto brk = chords("Dm Eb Dm A");
+            pad(find(s, 5), at, brk);
+            bass(find(s, 4), at, brk, "R.......");
+            arp(find(s, 6), at, brk, 0.25, 24);
+            drums(s, at + 12, 1, "k.k.s.s.ssssxsss");
+            at += 16;
+            continue;
+        }
+        bool isA = sec == 0 || sec == 3;
+        const auto& cs = isA ? A : B;
+        bass(find(s, 4), at, cs, "RRORRFOR");
+        pad(find(s, 5), at, cs);
+        arp(find(s, 6), at, cs);
+        melody(find(s, 7), at, isA ? m1 : m2);
+        if (sec >= 3) melody(find(s, 8), at, isA ? m1 : m2, -12, 0.7f);
+        drums(s, at, 1, "c.hks.hkk.hks.hh");
+        drums(s, at + 4, 6, groove);
+        drums(s, at + 28, 1, "k.hks.hks.s.sxss");
+        at += 32;
+    }
+    // Outro: back down to the pulse, standing on A, into the top again.
+    auto out = chords("Dm Bb Eb A");
+    bass(find(s, 4), at, out, "RRRRRRRRRRRRRRRR", 0.25);
+    pad(find(s, 5), at, out);
+    drums(s, at, 3, "k...k.h.k...k.h.");
+    drums(s, at + 12, 1, "k...s...s.s.ssss");
+    return s;
+}
+
+// Stage 4, the derelict station: tense and grand, F# minor, 126 bpm, 40
+// bars, bells over a steady beat. Rendered as a loop: it ends on C# major,
+// the turn back to its F# minor start.
+static Song stage4() {
+    Song s{126, 40, {}};
+    s.loop = true;
+    add_kit(s, 0.95f);
+    s.track(Inst::Bass, 0.6f);
+    s.track(Inst::Pad, 0.32f, -0.35f);
+    s.track(Inst::Arp, 0.22f, 0.4f, 0.5f);
+    s.track(Inst::Bell, 0.42f, 0.2f, 0.45f);
+    s.track(Inst::Lead, 0.4f, -0.05f, 0.3f);
+    auto A = chords("F#m D E C#m F#m D Bm C#");
+    auto B = chords("Bm D A E Bm D E C#");
+    const std::string m1 = "c#5:2 f#5:2 a5:2 c#6:2 | b5:3 a5:1 f#5:2 d5:2 | e5:2 g#5:2 b5:3 a5:1 | g#5:4 e5:4 |"
+                           "f#5:2 a5:2 c#6:2 f#6:2 | e6:2 d6:2 a5:2 f#5:2 | d6:2 c#6:2 b5:2 f#5:2 | f5:4 g#5:4";
+    const std::string m2 = "d5:1 d5:1 f#5:2 b5:2 d6:2 | c#6:2 a5:2 f#5:4 | e5:1 e5:1 a5:2 c#6:2 e6:2 | d6:2 b5:2 g#5:4 |"
+                           "f#5:2 b5:2 d6:3 c#6:1 | b5:2 a5:2 f#5:2 a5:2 | g#5:2 b5:2 e6:2 d6:2 | c#6:4 g#5:2 f5:2";
+    double at = 0;
+    // Intro: pad and arpeggio, the kick coming in.
+    auto in = chords("F#m D E C#");
+    pad(find(s, 5), at, in);
+    arp(find(s, 6), at, in, 0.5);
+    drums(s, at + 8, 1, "k.......k.......");
+    drums(s, at + 12, 1, "k.......k.k.xxxx");
+    at += 16;
+    // A, B, A with bells, a break, B with bells.
+    for (int sec = 0; sec < 4; ++sec) {
+        bool isA = sec == 0 || sec == 2;
+        const auto& cs = isA ? A : B;
+        bass(find(s, 4), at, cs, sec == 0 ? "R..R..R." : "R.RR.ROR");
+        pad(find(s, 5), at, cs);
+        arp(find(s, 6), at, cs, 0.25);
+        melody(find(s, 8), at, isA ? m1 : m2, 0, 0.75f);
+        if (sec >= 2) melody(find(s, 7), at, isA ? m1 : m2, 0, 0.6f);
+        drums(s, at, 1, "c...s..hk.h.s.hh");
+        drums(s, at + 4, 6, "k..hs..hk.khs.hh");
+        drums(s, at + 28, 1, "k..hs..hk.s.sxss");
+        at += 32;
+        if (sec == 2) {
+            auto brk = chords("Bm C# Bm C#");
+            pad(find(s, 5), at, brk);
+            melody(find(s, 7), at, "f#5:8 | f5:8 | d5:8 | g#5:8", 0, 0.6f);
+            drums(s, at + 12, 1, "k.k.s.s.ssssssss");
+            at += 16;
+        }
+    }
+    return s;
+}
+
 // Boss: urgent, C minor with a flat second, 150 bpm, 32 bars.
 static Song boss() {
     Song s{150, 32, {}};
@@ -434,13 +575,15 @@ void make_music(const std::string& dir) {
         const char* name;
         Song (*make)();
     };
-    const Item items[] = {{"Intro", intro}, {"Stage1", stage1}, {"Stage2", stage2}, {"Boss", boss}};
+    const Item items[] = {{"Intro", intro}, {"Stage1", stage1}, {"Stage2", stage2},
+                          {"Stage3", stage3}, {"Stage4", stage4}, {"Boss", boss}};
     std::vector<std::thread> work;
     for (const auto& it : items)
         work.emplace_back([&dir, it] {
             std::vector<float> l, r;
-            render_song(it.make(), l, r);
-            write_mp3(dir + "/Music/" + it.name + ".mp3", l, r, RATE);
+            Song song = it.make();
+            render_song(song, l, r);
+            write_mp3(dir + "/Music/" + it.name + ".mp3", l, r, RATE, song.loop);
         });
     for (auto& t : work) t.join();
 }

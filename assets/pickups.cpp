@@ -1,5 +1,6 @@
 // Power-ups (41 x 41, four pulsing frames each with a symbol), the ground
-// textures (101 x 67, one per tile kind, two sets) and the window icon.
+// textures (101 x 67, one per tile kind, four sets: Rock, Ice, Lava and Hull)
+// and the window icon.
 #include "assets.h"
 
 #include <algorithm>
@@ -81,9 +82,11 @@ static Canvas pickup(int kind, int frame) {
 }
 
 // ---------------------------------------------------------------- ground
+enum class Style { Rock, Ice, Lava, Hull };
 struct Ground {
     Col dark, mid, light, rim, ore;
     int seed;
+    Style style;
 };
 
 // Noise that repeats every tile (period in lattice cells), so neighbouring
@@ -128,8 +131,63 @@ static Cell cells(float x, float y, int pu, int pv, int seed) {
     return {id, (d2 - d1) * 0.5f};
 }
 
+// Basalt of the lava set: dark chunks with molten seams between them, hotter
+// where the seam is narrowest, and a few embers inside the chunks.
+static Col lava(const Ground& g, float x, float y) {
+    float n = tfbm(x, y, g.seed);
+    float grain = hash2(int(x * 2), int(y * 2), g.seed) - 0.5f;
+    float wx = x + 8 * (tfbm(x, y, g.seed + 30) - 0.5f), wy = y + 8 * (tfbm(x, y, g.seed + 31) - 0.5f);
+    Cell c = cells(wx, wy, 4, 2, g.seed);
+    Cell fine = cells(wx, wy, 10, 6, g.seed + 9);
+    float t = n * 0.9f + (c.id - 0.5f) * 0.35f + grain * 0.1f;
+    Col col = ramp({{0, g.dark}, {0.55f, g.mid}, {1, g.light}}, clamp01(t));
+    col = mix(col, scale(g.dark, 0.6f), (1 - smoothstep(0.0f, 0.5f, fine.edge)) * 0.3f);
+    // The seams glow: white-yellow in the middle, red at their edges.
+    float heat = (1 - smoothstep(0.0f, 1.6f, c.edge)) * (0.65f + 0.5f * tfbm(x, y, g.seed + 40));
+    Col molten = ramp({{0, hex(0x5a0c04)}, {0.45f, hex(0xd83a0c)}, {0.75f, g.rim}, {1, g.ore}}, clamp01(heat));
+    col = mix(col, molten, smoothstep(0.08f, 0.45f, heat));
+    float ember = smoothstep(0.82f, 0.95f, tfbm(x * 1.0f, y * 1.0f, g.seed + 50)) * 0.6f;
+    return mix(col, hex(0xff6a20), ember * (1 - smoothstep(0.0f, 0.4f, fine.edge)));
+}
+
+// Plating of the hull set: riveted panels, two across and two down a tile,
+// brushed along their length, some with a vent grille, grime in the seams.
+static Col hull(const Ground& g, float x, float y) {
+    const float pw = 101.0f / 2, ph = 67.0f / 2;
+    int px = int(std::floor(x / pw)), py = int(std::floor(y / ph));
+    float u = x - px * pw, v = y - py * ph;  // inside the panel
+    int pu = ((px % 2) + 2) % 2, pv = ((py % 2) + 2) % 2;
+    float id = hash2(pu, pv, g.seed);
+    float brushed = hash2(int(std::floor(y * 3)), pu, g.seed + 3) - 0.5f;
+    float n = tfbm(x, y, g.seed);
+    float t = 0.45f + (id - 0.5f) * 0.35f + brushed * 0.08f + (n - 0.5f) * 0.35f;
+    Col col = ramp({{0, g.dark}, {0.5f, g.mid}, {1, g.light}}, clamp01(t));
+    // Light from above on each panel, a bevel along its edges.
+    col = scale(col, 1.08f - 0.22f * v / ph);
+    float edge = std::min(std::min(u, pw - u), std::min(v, ph - v));
+    if (edge < 1.2f) col = scale(g.dark, 0.55f);
+    else if (edge < 2.4f) col = (u < 2.4f || v < 2.4f) ? mix(col, g.light, 0.45f) : scale(col, 0.7f);
+    // Rivets in the corners.
+    for (float rx : {4.5f, pw - 4.5f})
+        for (float ry : {4.5f, ph - 4.5f}) {
+            float d = std::hypot(u - rx, v - ry);
+            if (d < 1.7f) col = mix(g.light, g.mid, clamp01((u - rx + v - ry) / 3 + 0.5f));
+            else if (d < 2.3f) col = scale(col, 0.6f);
+        }
+    // One panel of four carries a vent grille lit from inside.
+    if (id > 0.7f && u > 12 && u < pw - 12 && v > 9 && v < ph - 9) {
+        bool slot = std::fmod(v - 9, 4.0f) < 2.0f;
+        col = slot ? mix(scale(g.dark, 0.4f), g.ore, 0.35f + 0.25f * std::sin(u * 0.4f)) : mix(col, g.light, 0.2f);
+    }
+    // Grime gathers in the seams.
+    float grime = (1 - smoothstep(1.2f, 7.0f, edge)) * tfbm(x, y, g.seed + 20);
+    return mix(col, hex(0x100c08), grime * 0.45f);
+}
+
 static Paint material(const Ground& g, float bright) {
-    bool icy = g.seed == 83;
+    if (g.style == Style::Lava) return [=](float x, float y) { return scale(lava(g, x, y), bright); };
+    if (g.style == Style::Hull) return [=](float x, float y) { return scale(hull(g, x, y), bright); };
+    bool icy = g.style == Style::Ice;
     return [=](float x, float y) {
         float n = tfbm(x, y, g.seed);
         float grain = hash2(int(x * 2), int(y * 2), g.seed) - 0.5f;
@@ -293,14 +351,17 @@ void make_pickups() {
 }
 
 void make_tiles() {
-    const Ground rock{hex(0x2a211c), hex(0x6a5444), hex(0xb09070), hex(0xd8b890), hex(0xff7a30), 61};
-    const Ground ice{hex(0x14304c), hex(0x4a88b8), hex(0xcfeeff), hex(0xffffff), hex(0x70f0ff), 83};
-    for (int k = 1; k <= 12; ++k) {
-        char n[8];
-        std::snprintf(n, sizeof n, "%02d", k);
-        add(std::string("Textures/Rock") + n + ".png", tile(k, rock));
-        add(std::string("Textures/Ice") + n + ".png", tile(k, ice));
-    }
+    const Ground rock{hex(0x2a211c), hex(0x6a5444), hex(0xb09070), hex(0xd8b890), hex(0xff7a30), 61, Style::Rock};
+    const Ground ice{hex(0x14304c), hex(0x4a88b8), hex(0xcfeeff), hex(0xffffff), hex(0x70f0ff), 83, Style::Ice};
+    const Ground lava{hex(0x141012), hex(0x3a302e), hex(0x6e605a), hex(0xffa030), hex(0xfff0a0), 47, Style::Lava};
+    const Ground hull{hex(0x1a2026), hex(0x56626e), hex(0xa4b2c0), hex(0x7cf0c8), hex(0x40ffb0), 29, Style::Hull};
+    const std::pair<const char*, const Ground*> sets[] = {{"Rock", &rock}, {"Ice", &ice}, {"Lava", &lava}, {"Hull", &hull}};
+    for (const auto& [name, ground] : sets)
+        for (int k = 1; k <= 12; ++k) {
+            char n[8];
+            std::snprintf(n, sizeof n, "%02d", k);
+            add(std::string("Textures/") + name + n + ".png", tile(k, *ground));
+        }
 }
 
 void make_misc() { add("Brindlewake2.png", icon()); }

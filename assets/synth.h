@@ -52,6 +52,8 @@ inline float sine(double ph) { return float(std::sin(PI2 * ph)); }
 inline double note_hz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 bool write_wav(const std::string& path, const std::vector<float>& mono, int rate);
-bool write_mp3(const std::string& path, const std::vector<float>& left, const std::vector<float>& right, int rate);
+// gapless: with the Info tag that gives the encoder's delay and padding.
+bool write_mp3(const std::string& path, const std::vector<float>& left, const std::vector<float>& right, int rate,
+               bool gapless = false);
 
 }  // namespace synth

@@ -205,7 +205,8 @@ __attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t*
             const __m256i spread = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1,
                                                     6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
             __m256i so = _mm256_or_si256(v, amask);
-            auto half = [&](__m256i s16, __m256i d16, __m256i a16) {
+            // The lambda needs the target itself: it does not inherit it.
+            auto half = [&](__m256i s16, __m256i d16, __m256i a16) __attribute__((target("avx2"))) {
                 __m256i x = _mm256_add_epi16(
                     _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)),
                                      _mm256_mullo_epi16(s16, a16)),

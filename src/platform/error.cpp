@@ -36,6 +36,17 @@ std::string source_name(const char* path) {
     return p;
 }
 
+// The routine of a position: a template's arguments are dropped, so GCC's
+// "FirstFree<Table<...> >" reads "FirstFree" as Clang gives it.
+std::string routine_name(const char* function) {
+    std::string f = function ? function : "";
+    if (!f.empty() && f.back() == '>' && f.rfind("operator", 0) != 0) {
+        size_t open = f.find('<');
+        if (open != std::string::npos && open > 0) f.erase(open);
+    }
+    return f;
+}
+
 const char* explanation(int code) {
     switch (code) {
         case 5: return "Illegal function call";
@@ -123,7 +134,7 @@ using namespace rtl;
 void error_raise(int code, rtl_loc loc) {
     g_err.code = code;
     g_err.file = source_name(loc.file_name());
-    g_err.function = loc.function_name() ? loc.function_name() : "";
+    g_err.function = routine_name(loc.function_name());
     g_err.line = int(loc.line());
     g_err.raised = true;
     if (g_err.handler && !g_err.in_handler) {

@@ -3,7 +3,9 @@
 // An input file is read whole at open (the game's files are small) and read
 // field by field. An output file is written to a temporary file beside the
 // target and renamed over it at close, so a rewritten file is replaced whole
-// or not at all.
+// or not at all. The temporary file has one fixed name, so a program killed
+// while writing leaves at most that one behind, and the next rewrite reuses
+// it.
 #include "platform/internal.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,18 +80,46 @@ NumberedFile* get_output(int number, const rtl_loc& loc) {
     return f;
 }
 
+// Opens the temporary file for a rewrite of `path` with mode `perm`: the
+// fixed name, locked while it is written. When another writer holds it (a
+// second number open on the same file, or another program) a name of its
+// own is made instead.
+int open_temp(const std::string& path, mode_t perm, std::string& temp) {
+    temp = path + ".partial";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, perm);
+        if (fd < 0) break;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            break;
+        }
+        // The writer before may have renamed it into place between the open
+        // and the lock: then it is the target, and the name is opened again.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && ::stat(temp.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            if (::ftruncate(fd, 0) == 0 && ::fchmod(fd, perm) == 0) return fd;
+            ::close(fd);
+            break;
+        }
+        ::close(fd);
+    }
+    temp = path + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd >= 0) ::fchmod(fd, perm);  // mkstemp makes the file private
+    return fd;
+}
+
 // Finishes an output file: the temporary file replaces the target. Returns
 // false (and leaves the target untouched) when anything failed.
 bool commit(NumberedFile& f) {
     bool ok = !f.failed;
-    if (f.out) {
-        if (std::fflush(f.out) != 0 || std::ferror(f.out)) ok = false;
-        if (ok && ::fsync(fileno(f.out)) != 0) ok = false;
-        if (std::fclose(f.out) != 0) ok = false;
-        f.out = nullptr;
-    }
+    if (f.out && (std::fflush(f.out) != 0 || std::ferror(f.out) || ::fsync(fileno(f.out)) != 0)) ok = false;
+    // Renamed or removed while still open, so while its lock still holds.
     if (ok && std::rename(f.temp_path.c_str(), f.path.c_str()) != 0) ok = false;
     if (!ok) std::remove(f.temp_path.c_str());
+    if (f.out) std::fclose(f.out);  // flushed and synced above: nothing is left to fail
+    f.out = nullptr;
     return ok;
 }
 
@@ -204,13 +236,7 @@ void file_open(std::string_view name, FileMode mode, int number, rtl_loc loc) {
         error_raise(5, loc);
         return;
     }
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error_raise(75, loc);
-        return;
-    }
-    // mkstemp makes the file private; give it the mode a plain create would.
+    // The mode of the file it replaces, or the one a plain create would give.
     struct stat st {};
     mode_t perm;
     if (::stat(path.c_str(), &st) == 0) {
@@ -220,7 +246,12 @@ void file_open(std::string_view name, FileMode mode, int number, rtl_loc loc) {
         ::umask(mask);
         perm = 0666 & ~mask;
     }
-    ::fchmod(fd, perm);
+    std::string temp;
+    int fd = open_temp(path, perm, temp);
+    if (fd < 0) {
+        error_raise(75, loc);
+        return;
+    }
     std::FILE* out = ::fdopen(fd, "wb");
     if (!out) {
         ::close(fd);

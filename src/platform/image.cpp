@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -104,26 +105,23 @@ std::unique_ptr<Image> from_rgba(const unsigned char* rgba, unsigned w, unsigned
 std::unique_ptr<Image> decode(const std::vector<unsigned char>& bytes) {
     static const unsigned char png_magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= 8 && std::equal(png_magic, png_magic + 8, bytes.begin())) {
-        unsigned char* rgba = nullptr;
+        unsigned char* raw = nullptr;
         unsigned w = 0, h = 0;
-        unsigned err = lodepng_decode32(&rgba, &w, &h, bytes.data(), bytes.size());
-        std::unique_ptr<Image> img;
-        if (!err && w > 0 && h > 0 && w <= max_side && h <= max_side &&
-            int64_t(w) * h <= max_pixels)
-            img = from_rgba(rgba, w, h);
-        free(rgba);
-        return img;
+        unsigned err = lodepng_decode32(&raw, &w, &h, bytes.data(), bytes.size());
+        std::unique_ptr<unsigned char, void (*)(void*)> rgba(raw, std::free);  // also when from_rgba throws
+        if (err || w == 0 || h == 0 || w > max_side || h > max_side || int64_t(w) * h > max_pixels)
+            return nullptr;
+        return from_rgba(rgba.get(), w, h);
     }
     if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return nullptr;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n)) return nullptr;
     if (w <= 0 || h <= 0 || w > max_side || h > max_side || int64_t(w) * h > max_pixels)
         return nullptr;
-    unsigned char* rgba = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    std::unique_ptr<unsigned char, void (*)(void*)> rgba(
+        stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4), stbi_image_free);
     if (!rgba) return nullptr;
-    auto img = from_rgba(rgba, unsigned(w), unsigned(h));
-    stbi_image_free(rgba);
-    return img;
+    return from_rgba(rgba.get(), unsigned(w), unsigned(h));
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ void display_set_fullscreen(int method);
 void display_hide_pointer();
 void display_clip_pointer(int left, int top, int right, int bottom);
 void display_warp_pointer(int x, int y);  // shown-image pixels
-// Throws rtl_program_end{0} once the window has been closed (wait points).
+// Throws rtl_program_end{0} once the window has been closed (wait points,
+// and every service point: display_service).
 void display_check_closed();
 // Window start-up (first thread): opens the window; then runs its event
 // loop until the window is closed.
@@ -202,14 +203,16 @@ std::string host_path(std::string_view game_name);
 // ---- sound (sound.cpp)
 void sound_startup();
 void sound_shutdown();
+// The sounds playing or paused now, one line each in the order they were
+// opened: "playing" or "paused", the position in seconds, the file name.
+std::string sound_snapshot_text();
 
 // ---- random numbers (rand.cpp)
 // Drops fed values and seeds the generator with its fixed default.
 void rand_reset();
 
-// ---- net (net.cpp)
-// Poll helper for the virtual clock: an empty receive waits a little real
-// time and then moves the clock on.
+// ---- net (net.cpp): every connection closed at program end, one closed by
+// file_close given its handle.
 void net_close_all();
 bool net_is_handle(int32_t handle);
 void net_close(int32_t handle);

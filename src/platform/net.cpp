@@ -1,8 +1,10 @@
 // TCP client connections. Handles are negative (-2, -3, ...), never reused
 // in a run. Logic thread only.
 #include "platform/internal.h"
+#include "platform/testing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -73,38 +75,85 @@ bool parse_address(std::string_view a, std::string& port, std::string& host) {
     return !host.empty();
 }
 
-// getaddrinfo on a helper thread, so a lookup that hangs can be abandoned.
+// Name lookups run on one helper thread that lives for the whole run, so a
+// lookup that hangs is given up at the deadline without leaving a thread
+// behind each time. While one hangs, a connect to the same host waits for
+// its answer, and one to another host waits for the helper to be free; both
+// give up at their own deadline.
 struct Lookup {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
+    std::string host, port;
+    bool started = false, done = false, abandoned = false;
     addrinfo* result = nullptr;
-    bool abandoned = false;
 };
 
+struct Resolver {
+    std::mutex m;
+    std::condition_variable cv;  // a job for the helper, or a job done
+    std::shared_ptr<Lookup> current;
+};
+
+std::atomic<LookupFunction> g_lookup{nullptr};  // tests put their own in
+
+Resolver& resolver() {
+    // Never destroyed: the helper may be inside a lookup at process end.
+    static Resolver* r = [] {
+        auto* p = new Resolver;
+        std::thread([p] {
+            std::unique_lock lock(p->m);
+            for (;;) {
+                p->cv.wait(lock, [p] { return p->current && !p->current->started; });
+                std::shared_ptr<Lookup> job = p->current;
+                job->started = true;
+                lock.unlock();
+                addrinfo hints{};
+                hints.ai_family = AF_UNSPEC;
+                hints.ai_socktype = SOCK_STREAM;
+                addrinfo* res = nullptr;
+                LookupFunction f = g_lookup.load();
+                if ((f ? f : ::getaddrinfo)(job->host.c_str(), job->port.c_str(), &hints, &res) != 0) res = nullptr;
+                lock.lock();
+                job->done = true;
+                if (job->abandoned) {
+                    if (res) freeaddrinfo(res);
+                } else {
+                    job->result = res;
+                }
+                p->cv.notify_all();
+            }
+        }).detach();
+        return p;
+    }();
+    return *r;
+}
+
 addrinfo* resolve(const std::string& host, const std::string& port, steady::time_point deadline) {
-    auto job = std::make_shared<Lookup>();
-    std::thread([job, host, port] {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* res = nullptr;
-        if (getaddrinfo(host.c_str(), port.c_str(), &hints, &res) != 0) res = nullptr;
-        std::lock_guard lock(job->m);
-        if (job->abandoned) {
-            if (res) freeaddrinfo(res);
-            return;
+    Resolver& r = resolver();
+    std::unique_lock lock(r.m);
+    std::shared_ptr<Lookup> job;
+    for (;;) {
+        std::shared_ptr<Lookup> busy = r.current;
+        if (!busy || busy->done) break;
+        if (busy->host == host && busy->port == port) {
+            job = busy;  // the same lookup, still under way: its answer will do
+            job->abandoned = false;
+            break;
         }
-        job->result = res;
-        job->done = true;
-        job->cv.notify_one();
-    }).detach();
-    std::unique_lock lock(job->m);
-    if (!job->cv.wait_until(lock, deadline, [&] { return job->done; })) {
+        if (r.cv.wait_until(lock, deadline) == std::cv_status::timeout) return nullptr;
+    }
+    if (!job) {
+        job = std::make_shared<Lookup>();
+        job->host = host;
+        job->port = port;
+        r.current = job;
+        r.cv.notify_all();
+    }
+    if (!r.cv.wait_until(lock, deadline, [&] { return job->done; })) {
         job->abandoned = true;
         return nullptr;
     }
-    return job->result;
+    addrinfo* res = job->result;
+    job->result = nullptr;
+    return res;
 }
 
 int connect_one(const addrinfo* ai, steady::time_point deadline) {
@@ -179,6 +228,8 @@ void net_close_all() {
 }  // namespace rtl
 
 using namespace rtl;
+
+void net_test_lookup(LookupFunction lookup) { g_lookup.store(lookup); }
 
 int32_t net_open_client(std::string_view address, rtl_loc loc) {
     RTL_SERVICE();

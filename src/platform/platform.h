@@ -1,6 +1,8 @@
 // The run-time layer: everything the game calls. Plain C-style operations in
-// families (image_, draw_, screen_, key_, mouse_, sound_, file_, net_, timer_,
-// rand_, error_, sys_). Game code calls nothing else.
+// families, in this order: image_, draw_, screen_, num_ (number forms), key_
+// and mouse_ with the two pointer calls, sound_, file_, net_, timer_ with
+// frame_limit, rand_, error_ and sys_, and rtl_ (the position of a call, the
+// layer's own main and its program end). Game code calls nothing else.
 //
 // Every operation is a service point: due timer handlers run there, on the
 // logic thread, before the operation does its work.
@@ -10,11 +12,28 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
-using rtl_loc = std::source_location;
+// Where a call was made: the caller's file, line and routine. As a default
+// argument, current() is filled at the call site (GCC and Clang both give
+// __builtin_FILE, __builtin_LINE and __builtin_FUNCTION that meaning).
+struct rtl_loc {
+    const char* file_ = "";
+    unsigned line_ = 0;
+    const char* function_ = "";
+    static constexpr rtl_loc current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                                     const char* function = __builtin_FUNCTION()) noexcept {
+        rtl_loc loc;
+        loc.file_ = file;
+        loc.line_ = line;
+        loc.function_ = function;
+        return loc;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr unsigned line() const noexcept { return line_; }
+    constexpr const char* function_name() const noexcept { return function_; }
+};
 #define RTL_HERE rtl_loc loc = rtl_loc::current()
 
 // ---------------------------------------------------------------- images
@@ -95,7 +114,8 @@ int mouse_y();
 bool mouse_button(int button);  // 1 left, 2 right
 void mouse_hide();
 
-// Pointer calls the game makes as it would on its original desktop.
+// The two Windows (User32) pointer functions the game calls by their own
+// names; the layer serves them on its window.
 struct PointerRect {
     int32_t Left, Top, Right, Bottom;
 };
@@ -136,6 +156,13 @@ void net_send_bytes(int32_t handle, std::string_view text, RTL_HERE);
 std::string net_receive_text(int32_t handle, RTL_HERE);
 
 // ---------------------------------------------------------------- timers and time
+// A handler runs at a service point of the logic thread and is never
+// re-entered while it runs. It may leave by an exception (a new game loop
+// unwinding to the main flow, sys_end_program): the exception comes out of
+// the operation whose service point ran the handler, and the timer is not
+// left marked running. It keeps its on or off state and, while on, is served
+// again at its next period; timers that were due at the same service point
+// after it are served at the next service point.
 using timer_handler = void (*)();
 enum TimerState { TIMER_OFF = 0, TIMER_ON = 1 };
 // The timer operations themselves serve no handler (switching off must drop

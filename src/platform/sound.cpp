@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +43,7 @@ struct Voice {
     double started_at = 0;  // clock time at which position 0 played
     double paused_at = 0;   // position while paused
     double volume = 1;
+    std::string name;  // the file name it was opened from
     // Streamed (with a device): the decoder and the buffers it fills.
     Mp3StreamPtr stream;
     ALuint queue[4] = {};
@@ -247,6 +249,19 @@ void sound_startup() {
     a.output_rate = rate > 0 ? rate : 44100;
 }
 
+std::string sound_snapshot_text() {
+    std::lock_guard lock(audio().mu);
+    std::string text;
+    char pos[32];
+    for (Voice& v : audio().voices) {
+        const double p = position(v);
+        if (v.state == VoiceState::Stopped) continue;
+        std::snprintf(pos, sizeof pos, " %.3f ", p);
+        text += (v.state == VoiceState::Playing ? "playing" : "paused") + std::string(pos) + v.name + "\n";
+    }
+    return text;
+}
+
 void sound_shutdown() {
     Audio& a = audio();
     a.feeder_stop = true;
@@ -274,12 +289,13 @@ void sound_shutdown() {
 
 // An MP3 handle: without a device only its length is kept; with one, its
 // stream, a source and the buffers the feeding thread keeps queued.
-int32_t open_stream(std::vector<uint8_t> bytes) {
+int32_t open_stream(std::vector<uint8_t> bytes, std::string_view file_name) {
     Audio& a = audio();
     Mp3StreamPtr stream = mp3_stream_open(std::move(bytes), a.context ? a.output_rate : 0);
     if (!stream) return 0;
     std::lock_guard lock(a.mu);
     Voice v;
+    v.name = std::string(file_name);
     v.source_rate = mp3_stream_rate(*stream);
     v.channels = mp3_stream_channels(*stream);
     v.source_frames = mp3_stream_frames(*stream);
@@ -318,20 +334,26 @@ int32_t sound_open(std::string_view file_name) {
     // device: they stay silent, on the clock model alone.
     a.started = true;
     std::vector<uint8_t> bytes;
-    if (!read_whole_file(host_path(file_name), bytes)) return 0;
-    if (sound_format_of(bytes) == SoundFormat::Mp3) return open_stream(std::move(bytes));
     DecodedSound s;
-    if (!decode_sound(bytes, s)) return 0;
-    bytes = {};
+    std::vector<int16_t> pcm;
+    try {
+        if (!read_whole_file(host_path(file_name), bytes)) return 0;
+        if (sound_format_of(bytes) == SoundFormat::Mp3) return open_stream(std::move(bytes), file_name);
+        if (!decode_sound(bytes, s)) return 0;
+        bytes = {};
+        if (a.context) pcm = resample(s, a.output_rate);
+    } catch (const std::exception&) {
+        return 0;  // out of memory or beyond what a sound may be: not loaded, as a missing file
+    }
 
     std::lock_guard lock(a.mu);
     Voice v;
+    v.name = std::string(file_name);
     v.source_rate = s.rate;
     v.channels = s.channels;
     v.source_frames = s.frames();
     v.length = double(s.frames()) / s.rate;
     if (a.context) {
-        std::vector<int16_t> pcm = resample(s, a.output_rate);
         s.samples = {};
         alGetError();
         alGenBuffers(1, &v.buffer);

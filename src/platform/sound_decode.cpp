@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 
 namespace rtl {
@@ -29,6 +32,10 @@ bool is_mp3_frame_header(const uint8_t* p) {
 }
 
 }  // namespace
+
+bool sound_fits(int rate, uint64_t frames) {
+    return rate >= kMinSoundRate && rate <= kMaxSoundRate && frames <= uint64_t(kMaxSoundSeconds) * uint64_t(rate);
+}
 
 SoundFormat sound_format_of(const std::vector<uint8_t>& b) {
     if (b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
@@ -68,9 +75,9 @@ bool decode_wav(const std::vector<uint8_t>& b, DecodedSound& out) {
     }
     if (!have_fmt || !data) return false;
     if (tag != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return false;
-    if (rate == 0 || rate > 1000000) return false;
     const size_t frame_bytes = size_t(channels) * size_t(bits / 8);
     const size_t frames = data_size / frame_bytes;
+    if (rate > uint32_t(kMaxSoundRate) || !sound_fits(int(rate), frames)) return false;
     out.rate = int(rate);
     out.channels = channels;
     out.samples.resize(frames * size_t(channels));
@@ -121,6 +128,8 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
     int err = 0;
     mpg123_handle* mh = mpg123_new(nullptr, &err);
     if (!mh) return false;
+    // Deleted also when running out of memory below (deleting closes it too).
+    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> owner(mh, mpg123_delete);
     // Quiet: a damaged file must not print anything.
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     mpg123_format_none(mh);
@@ -134,6 +143,7 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
     bool ok = mpg123_replace_reader_handle(mh, mem_read, mem_seek, nullptr) == MPG123_OK &&
               mpg123_open_handle(mh, &reader) == MPG123_OK;
     out = DecodedSound{};
+    bool too_long = false;
     if (ok) {
         std::vector<unsigned char> buf(1 << 16);
         for (;;) {
@@ -152,6 +162,10 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
             if (done && out.channels) {
                 size_t k = done / sizeof(int16_t);
                 size_t old = out.samples.size();
+                if (!sound_fits(out.rate, (old + k) / size_t(out.channels))) {
+                    too_long = true;
+                    break;
+                }
                 out.samples.resize(old + k);
                 std::memcpy(out.samples.data() + old, buf.data(), k * sizeof(int16_t));
             }
@@ -159,10 +173,10 @@ bool decode_mp3(const std::vector<uint8_t>& bytes, DecodedSound& out) {
         }
         mpg123_close(mh);
     }
-    mpg123_delete(mh);
+    owner.reset();
     // Keep whole frames only.
     if (out.channels) out.samples.resize(out.samples.size() / size_t(out.channels) * size_t(out.channels));
-    return ok && out.channels && out.rate > 0 && !out.samples.empty();
+    return ok && !too_long && out.channels && sound_fits(out.rate, uint64_t(out.frames())) && !out.samples.empty();
 }
 
 bool decode_sound(const std::vector<uint8_t>& bytes, DecodedSound& out) {
@@ -186,6 +200,8 @@ void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint6
     SpeexResamplerState* st = speex_resampler_init(spx_uint32_t(ch), spx_uint32_t(in.rate),
                                                    spx_uint32_t(out_rate), kResampleQuality, &err);
     if (!st) return;
+    // Destroyed also when an allocation below fails.
+    std::unique_ptr<SpeexResamplerState, void (*)(SpeexResamplerState*)> owner(st, speex_resampler_destroy);
     speex_resampler_skip_zeros(st);
     const uint64_t latency = uint64_t(speex_resampler_get_input_latency(st));
     // History before the stretch, a whole number of steps so the phase agrees.
@@ -212,7 +228,7 @@ void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint6
     run(in.samples.data() + feed_from * ch, feed_to - feed_from);
     std::vector<int16_t> silence(size_t((latency + 1) * ch), 0);
     run(silence.data(), latency + 1);  // flush the filter's tail at the end of the sound
-    speex_resampler_destroy(st);
+    owner.reset();
     for (uint64_t f = out_from; f < out_to && skip + (f - out_from) < made; ++f)
         for (uint64_t c = 0; c < ch; ++c) out[size_t(f * ch + c)] = tmp[size_t((skip + f - out_from) * ch + c)];
 }
@@ -222,6 +238,10 @@ void resample_stretch(const DecodedSound& in, int out_rate, uint64_t from, uint6
 std::vector<int16_t> resample(const DecodedSound& in, int out_rate, int threads) {
     if (in.channels == 0 || in.rate == out_rate || out_rate <= 0 || in.rate <= 0) return in.samples;
     const uint64_t n = uint64_t(in.frames());
+    // The output is frames x out_rate / in_rate: both rates and the length
+    // bounded keep it to what a real sound needs.
+    if (!sound_fits(in.rate, n) || out_rate < kMinSoundRate || out_rate > kMaxSoundRate)
+        throw std::length_error("sound beyond the bounds of the resampler");
     const uint64_t g = std::gcd(uint64_t(in.rate), uint64_t(out_rate));
     const uint64_t step_in = uint64_t(in.rate) / g, step_out = uint64_t(out_rate) / g;
     const uint64_t want = (n * step_out + step_in / 2) / step_in;
@@ -233,12 +253,29 @@ std::vector<int16_t> resample(const DecodedSound& in, int out_rate, int threads)
     uint64_t parts = std::clamp<uint64_t>(n / min_stretch, 1, uint64_t(threads));
     uint64_t block = ((n + parts - 1) / parts + step_in - 1) / step_in * step_in;
     if (block == 0) block = step_in;
+    // Nothing may leave a worker by an exception (it would end the program):
+    // the first one is kept and passed on here once every worker is done.
+    std::mutex failed_mu;
+    std::exception_ptr failed;
+    auto stretch = [&](uint64_t from) {
+        try {
+            resample_stretch(in, out_rate, from, std::min(n, from + block), step_in, step_out, want, out);
+        } catch (...) {
+            std::lock_guard lock(failed_mu);
+            if (!failed) failed = std::current_exception();
+        }
+    };
     std::vector<std::thread> workers;
-    for (uint64_t from = block; from < n; from += block)
-        workers.emplace_back(resample_stretch, std::cref(in), out_rate, from, std::min(n, from + block), step_in,
-                             step_out, want, std::ref(out));
-    resample_stretch(in, out_rate, 0, std::min(n, block), step_in, step_out, want, out);
+    for (uint64_t from = block; from < n; from += block) {
+        try {
+            workers.emplace_back(stretch, from);
+        } catch (...) {
+            stretch(from);  // no thread to be had: this one does the stretch
+        }
+    }
+    stretch(0);
     for (auto& w : workers) w.join();
+    if (failed) std::rethrow_exception(failed);
     return out;
 }
 

@@ -54,6 +54,11 @@ std::string executable_folder() {
     return exe.parent_path().string();
 }
 
+// How long the window's thread waits, after the window was closed, for the
+// logic thread to stop at a service point and end the program. Longer than
+// the longest wait inside one operation (a connect or a send, 3 s).
+constexpr auto kStopWait = std::chrono::seconds(5);
+
 // Ends the process: files, connections and audio are closed once, whichever
 // thread gets here first; the others never return from here.
 [[noreturn]] void finish(int status) {
@@ -62,6 +67,16 @@ std::string executable_folder() {
         rtl::net_close_all();
         rtl::sound_shutdown();
         std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// Ends the process without closing anything, for a logic thread that may
+// still be using it all; the system closes what is left.
+[[noreturn]] void end_at_once(int status) {
+    if (!g_ending.exchange(true)) {
         std::fflush(nullptr);
         std::_Exit(status);
     }
@@ -80,7 +95,22 @@ int run_game(void (*game_main)()) {
     }
 }
 
+// What is heard at a snapshot: the sounds playing or paused, beside the picture.
+void write_sound_snapshot(long frame) {
+    const std::string file =
+        (fs::path(rtl::settings().snapshot_dir) / ("frame_" + std::to_string(frame) + "_sounds.txt")).string();
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "snapshot %s: cannot be written\n", file.c_str());
+        return;
+    }
+    const std::string text = rtl::sound_snapshot_text();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
 void write_snapshot(long frame) {
+    write_sound_snapshot(frame);
     const rtl::Image* img = rtl::image_try(screen_selected());
     const std::string file =
         (fs::path(rtl::settings().snapshot_dir) / ("frame_" + std::to_string(frame) + ".png")).string();
@@ -221,8 +251,9 @@ int rtl_main(int argc, char** argv, void (*game_main)()) {
     });
     logic.detach();
     rtl::display_run_loop();
-    // The window was closed: the logic thread ends at its next wait; give it
-    // a moment to close its files, then end anyway.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    finish(0);
+    // The window was closed: the logic thread stops at its next service
+    // point and ends the program itself, closing files, connections and
+    // audio once it no longer uses them. Nothing is torn down under it here.
+    std::this_thread::sleep_for(kStopWait);
+    end_at_once(0);
 }

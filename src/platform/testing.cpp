@@ -2,8 +2,25 @@
 #include "platform/internal.h"
 #include "platform/testing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
+
+void input_test_script(const std::string& file) { rtl::input_load_script(file); }
+
+void rtl_test_advance_clock(double seconds) { rtl::advance_virtual(seconds); }
+
+long rtl_test_frame_count() { return rtl::frame_count(); }
+
+void rtl_test_end_at_frame(long frame) { rtl::settings().frames = frame; }
+
+void rtl_test_snapshots(const std::string& folder, std::vector<long> frames) {
+    std::sort(frames.begin(), frames.end());
+    rtl::settings().snapshot_dir = frames.empty() ? std::string() : folder;
+    rtl::settings().snapshot_frames = std::move(frames);
+}
+
+bool net_test_is_open(int32_t handle) { return rtl::net_is_handle(handle); }
 
 void rtl_test_init(const std::string& home) {
     rtl::Settings& s = rtl::settings();

@@ -35,8 +35,26 @@ void input_test_key(int code, bool down);
 void input_test_typed_line(const std::string& line);
 void input_test_clear();
 
-// The virtual clock, in seconds since rtl_test_init.
+// Scripted input from a file in the form RTL_INPUT takes; its frame numbers
+// count as rtl_test_frame_count does.
+void input_test_script(const std::string& file);
+
+// The virtual clock, in seconds since rtl_test_init, and a jump of it, as if
+// that much time had passed at once.
 double rtl_test_clock();
+void rtl_test_advance_clock(double seconds);
+
+// Frames that frame_limit has counted so far, and the frame count at which it
+// ends the program with rtl_program_end, as RTL_FRAMES does (-1: never).
+// rtl_test_init leaves the end as it is.
+long rtl_test_frame_count();
+void rtl_test_end_at_frame(long frame);
+// Snapshots of the shown image at these frame counts, written into the folder
+// as RTL_SNAPSHOT and RTL_SNAPSHOT_FRAMES have them; no frames: none.
+void rtl_test_snapshots(const std::string& folder, std::vector<long> frames);
+
+// Whether a TCP connection handle is open.
+bool net_test_is_open(int32_t handle);
 
 // Sounds: whether an audio device is open, and what a handle holds.
 bool sound_test_device();
@@ -57,6 +75,12 @@ struct SoundTestInfo {
     float source_gain = 0;
 };
 SoundTestInfo sound_test_info(int32_t sound);
+
+// The name lookup of net_open_client, in place of getaddrinfo (nullptr puts
+// getaddrinfo back). It runs on the layer's lookup thread.
+struct addrinfo;
+using LookupFunction = int (*)(const char* host, const char* port, const addrinfo* hints, addrinfo** result);
+void net_test_lookup(LookupFunction lookup);
 
 // Benchmarks of whole frames: hooks the layer calls when set (each may be
 // nullptr). frame: on the logic thread at the end of every counted frame,

@@ -38,7 +38,7 @@ struct Timer {
     timer_handler handler = nullptr;
     bool on = false;
     bool has_ref = false;
-    bool running = false;  // a handler that never returned stays running for good
+    bool running = false;  // its handler was called and has not returned or thrown yet
     ns_t ref = 0;
 };
 
@@ -132,6 +132,15 @@ struct RecomputeOnExit {
     ~RecomputeOnExit() { recompute_next_due(); }
 };
 
+// Timer number i + 1 is no longer running once its handler is left, also by
+// an exception (the vector may have grown meanwhile, or been cleared).
+struct NotRunningOnExit {
+    size_t i;
+    ~NotRunningOnExit() {
+        if (i < g_timers.size()) g_timers[i].running = false;
+    }
+};
+
 void serve_due() {
     if (!on_logic_thread()) return;
     g_maybe_due.store(false, std::memory_order_relaxed);
@@ -147,8 +156,10 @@ void serve_due() {
         if (now - t.ref >= t.period) t.ref = now;  // missed periods are dropped
         t.running = true;
         timer_handler h = t.handler;
-        h();  // an exception leaves the timer running for good
-        g_timers[i].running = false;  // the vector may have grown meanwhile
+        {
+            NotRunningOnExit done{i};
+            h();
+        }
         now = clock_ns();
     }
 }

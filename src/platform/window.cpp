@@ -489,6 +489,10 @@ std::atomic<bool> rtl::display_held_back{false};
 
 void rtl::display_note_draw() {
     if (!g_window) return;
+    if (g_closed) {
+        display_held_back.store(true, std::memory_order_relaxed);  // the next service point stops
+        return;
+    }
     if (Clock::now() - g_last_pub < kDrawPublishEvery) {
         // Shown at the first service point after the interval, so the last
         // line of a loading screen is seen while the loading goes on.
@@ -499,6 +503,8 @@ void rtl::display_note_draw() {
 }
 
 void rtl::display_publish_held_back() {
+    std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the release at the close
+    display_check_closed();
     if (Clock::now() - g_last_pub < kDrawPublishEvery) return;
     publish_now();
 }
@@ -554,7 +560,10 @@ void rtl::display_set_fullscreen(int method) {
                               unsigned(DisplayHeight(g_xdpy, screen)));
             XRaiseWindow(g_xdpy, g_xwin);
         } else if (saved.width > 0) {
-            XMoveResizeWindow(g_xdpy, g_xwin, saved.x, saved.y, unsigned(saved.width), unsigned(saved.height));
+            // Back to the window's own size; a window nobody placed sits at
+            // (-1, -1), so it comes back at the screen's corner, wholly shown.
+            XMoveResizeWindow(g_xdpy, g_xwin, std::max(saved.x, 0), std::max(saved.y, 0), unsigned(saved.width),
+                              unsigned(saved.height));
         }
         XFlush(g_xdpy);
     });
@@ -641,6 +650,9 @@ void rtl::display_run_loop() {
         if (!window_pass()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     g_closed = true;
+    // Every service point of the logic thread looks at this flag: the next
+    // one ends the program there.
+    rtl::display_held_back.store(true, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------- operations

@@ -10,57 +10,83 @@ namespace {
 
 const char* const MainUnit = "Brindlewake2";
 
-// Report units by routine, as the report has always named them.
-const std::map<std::string, std::string>& UnitOfRoutine() {
-    static const std::map<std::string, std::string> units = [] {
-        std::map<std::string, std::string> m;
-        auto add = [&m](const char* unit, std::initializer_list<const char*> routines) {
-            for (const char* r : routines) m[r] = unit;
-        };
-        add("", {"GameMain", "MainFlow", "PlayGame", "ErrorHandler"});
-        add("Main", {"StartUp"});
-        add("LeaderClient", {"DownloadLeaderboard", "Disconnect", "ConnectToServer", "SubmitScore"});
-        add("ipcommsg", {"SendMsg", "GetMsg"});
-        add("Audio", {"LoadMusic", "Music", "LoadSounds", "PlaySound"});
-        add("Error", {"ErrorDump", "ErrorText"});
-        add("Graphics", {"FadeOut", "GetReady", "Credits", "ComposeFrame", "TitleScreen",
-                         "GameOver", "DrawOverlay", "MoveStars"});
-        add("Sprite", {"UpdateSpriteTables", "KillAllSprites", "TitleLaserTimer", "UpdateBoss",
-                       "UpdateEnemyShip", "MoveProjectiles", "MoveLasers", "MovePowerUps",
-                       "DrawGroundCollision", "LoadImages", "FindEmptySprite", "FireLasers",
-                       "ScrollGround", "UpdateGroundTiles", "SpriteInit", "UpdateSprites",
-                       "UpdatePods", "UpdatePlayer"});
-        add("Misc", {"SlowGround", "Init", "ResetPlayer", "StartStage", "DropPowerUp",
-                     "AnySpriteActive", "AnyGroundActive", "Chance", "ScriptRnd", "GotoFileLine",
-                     "StartRespawnDelay", "SetupTimers", "RespawnPlayer", "GenerateShrapnel",
-                     "LoadStageHeader", "RandomValue", "FindClearY", "ScriptSet", "ScriptTick",
-                     "ScriptVar", "PlayerProbe", "SaveSettings", "FillStars"});
-        return m;
-    }();
+// The report's unit of every routine of the game. Each unit's first row
+// holds the routines that Part 1.107 names, the rows after it their helpers.
+// The layer records a routine by its bare name ("MoveStars"; a template
+// without its arguments), so one name stands for every routine of that name.
+// It records a lambda as "operator()": the game's only lambdas are steps of
+// TitleScreen and Credits, so that name is a "Graphics" one. A name missing
+// here is reported in the main unit; the report's test finds every routine of
+// the game's sources in this table.
+struct UnitRoutines {
+    const char* unit;
+    std::initializer_list<const char*> routines;
+};
+const UnitRoutines UnitTable[] = {
+    {"", {"main", "GameMain", "MainFlow", "PlayGame", "ErrorHandler"}},
+    {"", {"SteerShip", "StageExit", "EaseScroll", "QuitKeyHeld"}},
+
+    {"Main", {"StartUp"}},
+
+    {"LeaderClient", {"DownloadLeaderboard", "Disconnect", "ConnectToServer", "SubmitScore"}},
+    {"LeaderClient", {"HandshakeAnswer", "Send", "SendGameNumber", "Printable", "NumberOf"}},
+
+    {"ipcommsg", {"SendMsg", "GetMsg"}},
+    {"ipcommsg", {"ConnectionOf"}},
+
+    {"Audio", {"LoadMusic", "Music", "LoadSounds"}},
+    // An error in PlaySound's table index is its caller's statement.
+    {"Audio", {"PlaySound", "OpenStageTune"}},
+
+    {"Error", {"ErrorDump", "ErrorText"}},
+    {"Error", {"ReportUnit", "ReportUnitTable", "UnitsByRoutine", "Num", "Zone", "Write",
+               "ShortLine"}},
+
+    {"Graphics", {"FadeOut", "GetReady", "Credits", "ComposeFrame", "TitleScreen", "GameOver",
+                  "DrawOverlay", "MoveStars"}},
+    {"Graphics", {"operator()", "Black", "StarHalfSize", "StarSpeed"}},
+
+    {"Sprite", {"UpdateSpriteTables", "KillAllSprites", "TitleLaserTimer", "UpdateBoss",
+                "UpdateEnemyShip", "MoveProjectiles", "MoveLasers", "MovePowerUps",
+                "DrawGroundCollision", "LoadImages", "FindEmptySprite", "FireLasers",
+                "ScrollGround", "UpdateGroundTiles", "SpriteInit", "UpdateSprites", "UpdatePods",
+                "UpdatePlayer"}},
+    // the sprite world
+    {"Sprite", {"IsLaserName", "IsActiveName", "IsGroundName", "IsPowerUpName", "IsProjectileName",
+                "TileKind", "FirstFree", "FreeSlot", "GroupOfSelector", "Explosion1", "Explosion2",
+                "Explosion3", "Trigger", "Visible", "Triangle", "ShapeOf", "Opaque", "TileRows",
+                "RockCovered", "GroundSlotOf", "GroundColour", "Load", "LoadRow", "PowerUpPicture"}},
+    // the player's ship and shots
+    {"Sprite", {"PodMeetsGround", "FillBox", "Shot", "MoveShot", "BeamBlast", "MoveBeam", "Flash",
+                "HitExplosion", "SmallFlash", "GroundFlash", "ReadProbe", "FirstPass",
+                "HitShipOrPod", "DrawBox", "MoveBall", "MoveLaser4", "MoveBossBeam", "MoveDebris"}},
+    // the enemy ships
+    {"Sprite", {"VerticalPatrol", "TrackPlayerY", "DrawInSquare", "PaintCollisionBox", "Move",
+                "Retire", "Death", "StillHere", "Draw", "ShotY", "Lase4", "Ball1", "Ship1", "Ship2",
+                "Ship3", "Ship4", "Ship5", "Ship6", "Ship7", "Ship8", "Asteroid"}},
+    // the bosses
+    {"Sprite", {"BossStart", "BossDeath", "PartDeath", "Expl2", "Start", "UpdateBoss1",
+                "UpdateBoss2", "UpdateBoss2Turret", "TurretPhase", "OpenPhase", "UpdateBoss3",
+                "UpdateBoss3Front", "UpdateBoss3Part", "Half", "SlotFree", "BeamSlotFree",
+                "OwnColour", "Lase3", "MaybeBeam", "MaybeLaser", "DrawAttached", "DrawExposed",
+                "RunShielded", "RunPause", "RunSplit", "RunGuarded", "RunExposed", "Slide",
+                "DrawFront", "DrawPart", "UpdateBoss4", "UpdateBoss4Half", "HalfSizeFloor",
+                "HalfSize", "ShieldedPhase", "ExposedPhase", "AttachedStage", "BreakingAwayStage",
+                "DriftingStage", "PatrollingStage"}},
+
+    {"Misc", {"SlowGround", "Init", "ResetPlayer", "StartStage", "DropPowerUp", "AnySpriteActive",
+              "AnyGroundActive", "Chance", "ScriptRnd", "GotoFileLine", "StartRespawnDelay",
+              "SetupTimers", "RespawnPlayer", "GenerateShrapnel", "LoadStageHeader", "RandomValue",
+              "FindClearY", "ScriptSet", "ScriptTick", "ScriptVar", "PlayerProbe", "SaveSettings"}},
+    {"Misc", {"FillStars", "ConfigText", "ConfigNumber", "Upper", "OpenStageFile", "RockRow",
+              "Spawn", "BackRockOn", "RunSpawnLine", "SplitFields", "Number"}},
+};
+
+std::map<std::string, std::string> UnitsByRoutine() {
+    std::map<std::string, std::string> units;
+    for (const UnitRoutines& row : UnitTable)
+        for (const char* routine : row.routines) units[routine] = row.unit;
     return units;
-}
-
-// The bare routine name of a compiler's function signature:
-// "void MoveStars()" or "MoveStars()::<lambda(int)>" give "MoveStars".
-std::string RoutineName(const std::string& signature) {
-    size_t open = signature.find('(');
-    std::string head = signature.substr(0, open);
-    size_t cut = head.find_last_of(" :*&");
-    return cut == std::string::npos ? head : head.substr(cut + 1);
-}
-
-// Helpers of a subsystem that the table does not name belong to the unit
-// of their subsystem's folder.
-std::string UnitOfFile(const std::string& file) {
-    static const std::pair<const char*, const char*> folders[] = {
-        {"/sprites/", "Sprite"}, {"/player/", "Sprite"}, {"/enemies/", "Sprite"},
-        {"/stage/", "Misc"},     {"/leaderboard/", "LeaderClient"}};
-    for (auto& [folder, unit] : folders)
-        if (file.find(folder) != std::string::npos) return unit;
-    if (file.find("error_report") != std::string::npos) return "Error";
-    if (file.find("graphics") != std::string::npos) return "Graphics";
-    if (file.find("audio") != std::string::npos) return "Audio";
-    return "";
 }
 
 std::string Num(float v) { return Str(v) + " "; }
@@ -92,11 +118,15 @@ void ShortLine(int i, const T& s) {
 
 }  // namespace
 
-std::string ReportUnit(const std::string& function, const std::string& file) {
-    auto& units = UnitOfRoutine();
-    auto found = units.find(RoutineName(function));
-    if (found != units.end()) return found->second;
-    return UnitOfFile(file);
+const std::map<std::string, std::string>& ReportUnitTable() {
+    static const std::map<std::string, std::string> units = UnitsByRoutine();
+    return units;
+}
+
+std::string ReportUnit(const std::string& routine) {
+    auto& units = ReportUnitTable();
+    auto found = units.find(routine);
+    return found == units.end() ? "" : found->second;
 }
 
 std::string ErrorText(const float& Code) {
@@ -123,7 +153,7 @@ std::string ErrorText(const float& Code) {
 
 void ErrorDump() {
     float code = error_code();
-    std::string unit = ReportUnit(error_function(), error_file());
+    std::string unit = ReportUnit(error_function());
     int line = error_line();
 
     // An error while Init makes the layers comes before there is a frame

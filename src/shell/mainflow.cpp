@@ -54,6 +54,7 @@ void SteerShip() {
     bool charges = Player1.SpecialCharges > 0;
     bool idle = SpecialActive == 0;
     bool right = mouse_button(2);
+    // &, not &&: a condition evaluates every one of its operands (no short-cut).
     if (charges & idle & right) {
         SpecialActive = 1;
         Player1.ControlLock = 1;
@@ -97,6 +98,7 @@ void EaseScroll() {
     }
 }
 
+// q, Q or Esc held; |, not ||: a condition evaluates every one of its operands (no short-cut).
 bool QuitKeyHeld() {
     bool q = key_down(113), Q = key_down(81), esc = key_down(27);
     return q | Q | esc;

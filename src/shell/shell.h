@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 
+#include <map>
 #include <string>
 
 // start-up and configuration
@@ -40,6 +41,8 @@ void TitleLaserTimer();
 // error report
 [[noreturn]] void ErrorDump();
 std::string ErrorText(const float& Code);
-// Report unit of a failing statement from its function signature and source
-// file; empty for the main unit.
-std::string ReportUnit(const std::string& function, const std::string& file);
+// The report's unit of each routine of the game, by the routine's name as
+// the layer records it (error_function); "" is the main unit.
+const std::map<std::string, std::string>& ReportUnitTable();
+// The unit of a routine; the main unit ("") for a name not in the table.
+std::string ReportUnit(const std::string& routine);

@@ -95,8 +95,9 @@ struct Table {
     T& operator()(X index, rtl_loc loc = rtl_loc::current()) {
         long long i;
         if constexpr (std::is_floating_point_v<X>) {
+            // Compared before converting: NaN and huge values have no integer.
             double r = RoundHalfEven(double(index));
-            i = (r > 1e9 || r < -1e9) ? (long long)1e9 : (long long)r;
+            i = (r >= Lo && r <= Hi) ? (long long)r : (long long)Lo - 1;
         } else {
             i = (long long)(index);
         }

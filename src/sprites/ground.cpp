@@ -207,7 +207,9 @@ void UpdateGroundTiles() {
         if (g.Frame != 0) {
             const float l = g.PosX - g.Size, r = g.PosX + g.Size;
             image_set_dest(SpriteLayer);
-            // The top and bottom lanes reach to the screen edges.
+            // A tile centred at y 34 or 684 is stretched to the top or bottom
+            // screen edge: those are the top and bottom lanes of a screen 720
+            // rows high (at other heights the lanes lie elsewhere).
             if (g.PosY == 34)
                 draw_image(TileImages(int(g.Frame)), l, 0, r, g.PosY + g.HalfHeight);
             else if (g.PosY == 684)

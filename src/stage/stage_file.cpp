@@ -43,8 +43,11 @@ void LoadStageHeader() {
         Game.LevelMusicLoaded = 1;
     } else {
         // The tune of this stage is open already (a respawn): start it over.
+        // The intro tune stops too: after Boss4's death it loops until a
+        // header stops it, and would otherwise play on with the level tune.
         Music("Level", "Stop");
         Music("Boss", "Stop");
+        Music("Intro", "Stop");
     }
     Music("Level", "Play");
 

@@ -1,11 +1,15 @@
 // The generated game folder: every picture, effect, tune, texture and the
 // configuration the game opens is there and loads through the layer.
+#include "common/picture_tables.h"
 #include "platform/platform.h"
+#include "platform/sound_decode.h"
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,47 +33,6 @@ protected:
         error_set_handler(throwing_handler);
     }
 };
-
-// Every picture the game loads at start-up, in loading order, by table.
-struct PictureTable {
-    const char* table;
-    std::vector<std::string> files;
-};
-std::vector<std::string> lettered(const std::string& stem, int count, const std::string& tail = "") {
-    std::vector<std::string> v;
-    for (int i = 0; i < count; ++i) v.push_back(stem + char('a' + i) + tail);
-    return v;
-}
-std::vector<PictureTable> picture_tables() {
-    return {
-        {"AsteroidImages", lettered("Asteroid1", 3)},
-        {"BallImages", lettered("Ball1", 4)},
-        {"Boss1Image", {"Boss1"}},
-        {"Boss2Images", {"Boss2", "Boss2a", "Boss2b"}},
-        {"Boss3Images", {"Boss3m", "Boss3t", "Boss3b", "Boss3f"}},
-        {"Boss4Images", {"Boss4", "Boss4a", "Boss4b"}},
-        {"LaserImage", {"Laser"}},
-        {"Health1Images", lettered("Health1", 4)},
-        {"Health5Images", lettered("Health5", 4)},
-        {"SpeedImages", lettered("Speed", 4)},
-        {"SpecialPickupImages", lettered("SLaser", 4)},
-        {"LifeImages", lettered("Life", 4)},
-        {"SpecialBeamImages",
-         {"Laser2a", "Laser2ae", "Laser2b", "Laser2be", "Laser2c", "Laser2ce", "Laser2d", "Laser2de", "Laser2e",
-          "Laser2ee", "Laser2f", "Laser2fe", "Laser2g", "Laser2ge", "Laser2h", "Laser2i", "Laser2j"}},
-        {"Laser3Images", {"Laser3g", "Laser3f", "Laser3e", "Laser3d", "Laser3c", "Laser3b", "Laser3a"}},
-        {"Laser4Image", {"Laser4"}},
-        {"LightningImages", lettered("Lightning1", 8)},
-        {"ShipImages", {"Ship2", "Ship3", "Ship4", "Ship5", "Ship6", "Ship7", "Ship8", "Ship9"}},
-        {"Explosion1Images", lettered("Explosion1", 14)},
-        {"Explosion2Images", lettered("Explosion2", 6)},
-        {"TeleportImages", lettered("Teleport1", 10)},
-        {"ShrapImages", lettered("Shrap", 8)},
-        {"StarImages", {"Star1", "Star2", "Star3"}},
-        {"FlameImages", lettered("Flame", 4)},
-        {"PlayerImages", {"Ship1", "Ship1u", "Ship1d", "Ship1da", "Ship1db", "Ship1dc", "Ship1dd"}},
-    };
-}
 
 uint32_t alpha(uint32_t argb) { return argb >> 24; }
 
@@ -213,13 +176,15 @@ TEST_F(GameData, EverySoundEffectAndFixedTuneOpens) {
     for (const char* f : {"Music\\Intro.mp3", "Music\\Boss.mp3"}) expect_tune_length(f);
 }
 
-// Reads a stage header with the layer's field reader, as the game does.
-struct StageHeader {
+// Reads a stage file with the layer's field reader, as the game does: the
+// header, then every script field up to the end of the file.
+struct StageFile {
     std::string music;
     std::vector<std::string> textures;
+    std::vector<std::string> script;
 };
-StageHeader read_header(const std::string& stage) {
-    StageHeader h;
+StageFile read_stage(const std::string& stage) {
+    StageFile h;
     file_open(stage, FILE_INPUT, 1);
     h.music = file_input_text(1);
     std::string f = file_input_text(1);
@@ -228,37 +193,143 @@ StageHeader read_header(const std::string& stage) {
     if (up != "NONE") {
         h.textures.push_back(f);
         for (int i = 2; i <= 12; ++i) h.textures.push_back(file_input_text(1));
+        file_input_text(1);  // dropped
+    }
+    for (;;) {
+        try {
+            h.script.push_back(file_input_text(1));
+        } catch (const DataError&) {
+            break;
+        }
     }
     file_close(1);
     return h;
 }
 
-// Every stage shipped names a tune and ground textures that exist and load;
-// textures are drawn into 101 x 67 tile boxes.
-TEST_F(GameData, StagesNameTunesAndTexturesThatLoad) {
+// The campaign as the README lists it: each stage's tune, its ground set,
+// its boss and how it ends.
+struct CampaignStage {
+    const char* file;
+    const char* tune;
+    const char* ground;
+    const char* boss;  // the boss line
+    const char* next;  // the stage named after "end"; empty: "gameover"
+};
+const CampaignStage kCampaign[] = {
+    {"Stages\\Stage1.txt", "Stage1.mp3", "Rock", "!", "Stages\\Stage2.txt"},
+    {"Stages\\Stage2.txt", "Stage2.mp3", "Ice", "@", "Stages\\Stage3.txt"},
+    {"Stages\\Stage3.txt", "Stage3.mp3", "Lava", "#", "Stages\\Stage4.txt"},
+    {"Stages\\Stage4.txt", "Stage4.mp3", "Hull", "$", ""},
+};
+
+// Every stage shipped is one of the campaign's, names its tune and its set
+// of ground textures, all of which exist and load (textures are drawn into
+// 101 x 67 tile boxes), and ends with its boss, a wait that holds the script
+// until the boss is gone, and then "end" with the next stage or "gameover".
+TEST_F(GameData, StagesNameTunesAndTexturesThatLoadAndEndAsListed) {
     std::vector<std::string> stages;
     for (const auto& e : fs::directory_iterator(fs::path(BW2_GAME_DIR) / "Stages"))
         if (e.path().extension() == ".txt") stages.push_back("Stages\\" + e.path().filename().string());
-    ASSERT_FALSE(stages.empty());
-    for (const auto& s : stages) {
-        StageHeader h = read_header(s);
-        EXPECT_GE(sound_open("Music\\" + h.music), 1) << s << " tune " << h.music;
+    std::sort(stages.begin(), stages.end());
+    ASSERT_EQ(stages.size(), std::size(kCampaign));
+    for (size_t n = 0; n < stages.size(); ++n) {
+        const CampaignStage& c = kCampaign[n];
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(stages[n], c.file);
+        StageFile h = read_stage(c.file);
+        EXPECT_EQ(h.music, c.tune);
+        EXPECT_GE(sound_open("Music\\" + h.music), 1) << " tune " << h.music;
         expect_tune_length("Music\\" + h.music);
-        for (const auto& t : h.textures) {
-            int32_t im = image_load(t);
-            EXPECT_LE(im, -2) << s << " texture " << t;
+        ASSERT_EQ(h.textures.size(), 12u);
+        for (size_t k = 0; k < h.textures.size(); ++k) {
+            char want[40];
+            std::snprintf(want, sizeof want, "Textures\\%s%02zu.png", c.ground, k + 1);
+            EXPECT_EQ(h.textures[k], want);
+            int32_t im = image_load(h.textures[k]);
+            EXPECT_LE(im, -2) << " texture " << h.textures[k];
             if (im > -2) continue;
-            EXPECT_EQ(image_width(im), 101) << t;
-            EXPECT_EQ(image_height(im), 67) << t;
+            EXPECT_EQ(image_width(im), 101) << h.textures[k];
+            EXPECT_EQ(image_height(im), 67) << h.textures[k];
             image_free(im);
         }
+        std::vector<std::string> tail = {c.boss, "wait"};
+        if (*c.next) tail.insert(tail.end(), {"end", c.next});
+        else tail.push_back("gameover");
+        ASSERT_GE(h.script.size(), tail.size());
+        std::vector<std::string> last(h.script.end() - long(tail.size()), h.script.end());
+        EXPECT_EQ(last, tail);
+        // The boss comes once, and nothing ends the stage before it.
+        EXPECT_EQ(std::count(h.script.begin(), h.script.end(), c.boss), 1);
+        for (size_t i = 0; i + tail.size() < h.script.size(); ++i) {
+            EXPECT_NE(h.script[i], "end") << "line " << i + 15;
+            EXPECT_NE(h.script[i], "gameover") << "line " << i + 15;
+        }
     }
+}
+
+// The tunes of the third and fourth stage loop: a minute to a minute and a
+// half long, they decode to a whole number of bars without the encoder's
+// silent lead-in or padding, and the last samples run into the first ones
+// the way neighbouring samples do anywhere in the piece. They are tunes of
+// their own, not another stage's again.
+TEST_F(GameData, LaterStageTunesLoopCleanlyAndAreTheirOwn) {
+    auto decode = [](const std::string& name) {
+        std::ifstream in(fs::path(BW2_GAME_DIR) / "Music" / name, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rtl::DecodedSound d;
+        EXPECT_TRUE(rtl::decode_mp3(bytes, d)) << name;
+        return d;
+    };
+    struct Loop {
+        const char* file;
+        double bpm;
+        int bars;
+    };
+    for (Loop l : {Loop{"Stage3.mp3", 140, 44}, Loop{"Stage4.mp3", 126, 40}}) {
+        SCOPED_TRACE(l.file);
+        rtl::DecodedSound d = decode(l.file);
+        ASSERT_EQ(d.channels, 2);
+        long frames = d.frames();
+        double seconds = double(frames) / d.rate;
+        EXPECT_GE(seconds, 60.0);
+        EXPECT_LE(seconds, 90.0);
+        EXPECT_EQ(frames, std::lround(l.bars * 4 * 60.0 / l.bpm * d.rate));
+        auto at = [&](long i, int ch) { return double(d.samples[size_t(((i % frames) + frames) % frames) * 2 + size_t(ch)]); };
+        auto rms = [&](long from, long n) {
+            double sum = 0;
+            for (long i = from; i < from + n; ++i) sum += at(i, 0) * at(i, 0) + at(i, 1) * at(i, 1);
+            return std::sqrt(sum / (2.0 * n));
+        };
+        double whole = rms(0, frames), step = 0;
+        for (long i = 1; i < frames; ++i) step = std::max(step, std::fabs(at(i, 0) - at(i - 1, 0)));
+        const long ms20 = d.rate / 50;
+        EXPECT_GT(rms(0, ms20), whole * 0.1) << "silent lead-in";
+        EXPECT_GT(rms(frames - ms20, ms20), whole * 0.1) << "silent end";
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_LE(std::fabs(at(0, ch) - at(frames - 1, ch)), step) << "a click where the loop closes";
+    }
+    // Their own music: over the first half minute they differ from every
+    // other tune by about as much as they sound loud.
+    const char* tunes[] = {"Intro.mp3", "Stage1.mp3", "Stage2.mp3", "Stage3.mp3", "Stage4.mp3", "Boss.mp3"};
+    std::vector<rtl::DecodedSound> all;
+    for (const char* t : tunes) all.push_back(decode(t));
+    for (size_t a = 3; a <= 4; ++a)
+        for (size_t b = 0; b < all.size(); ++b) {
+            if (a == b) continue;
+            size_t n = std::min({all[a].samples.size(), all[b].samples.size(), size_t(30 * 44100 * 2)});
+            double diff = 0, loud = 0;
+            for (size_t i = 0; i < n; ++i) {
+                double x = all[a].samples[i], y = all[b].samples[i];
+                diff += (x - y) * (x - y), loud += x * x;
+            }
+            EXPECT_GT(diff, 0.5 * loud) << tunes[a] << " against " << tunes[b];
+        }
 }
 
 // Each texture set has a picture for every ground-tile kind; the solid
 // block is opaque all over, the slopes are clear on their open side.
 TEST_F(GameData, TextureSetsCoverEveryTileKind) {
-    for (const char* set : {"Rock", "Ice"}) {
+    for (const char* set : {"Rock", "Ice", "Lava", "Hull"}) {
         for (int k = 1; k <= 12; ++k) {
             char name[40];
             std::snprintf(name, sizeof name, "Textures\\%s%02d.png", set, k);

@@ -6,8 +6,8 @@
 using EnemySteps = SpriteWorld;
 
 namespace {
-ActiveSprite& Record(float y, float speedY, int direction = 1) {
-    SpriteInit(600, y, 0, speedY, "Ship3", 20, 0, 0, 1, 0, 0, 0, 1, 25);
+ActiveSprite& Record(float y, float speedY, int direction = 1, int size = 20) {
+    SpriteInit(600, y, 0, speedY, "Ship3", float(size), 0, 0, 1, 0, 0, 0, 1, 25);
     ActiveSprite& s = ActiveSprites(1);
     s.Direction = direction;
     return s;
@@ -40,24 +40,30 @@ TEST_F(EnemySteps, TrackPlayerYSettlesJustAboveOrOnThePlayer) {
 }
 
 TEST_F(EnemySteps, VerticalPatrolCrossesABoundByOneStep) {
-    // Bounds for Size 20 at height 720: up to 25, down to 700.
+    // Bounds for Size 20 at height 720: up to 25, down to 700; for Size 40
+    // up to 45, down to 680.
     struct {
         int direction;
         float y, speed;
         float y1;
         int dir1;
         float y2;
+        int size = 20;
     } cases[] = {
         {1, 27, 4, 23, 2, 27},    // crosses the top bound, turns, moves back
         {1, 29, 4, 25, 1, 21},    // exactly on the bound is not past it
         {2, 698, 4, 702, 1, 698}, // crosses the bottom bound
         {2, 696, 4, 700, 2, 704}, // exactly on it: goes on once more
         {0, 300, 4, 300, 0, 300}, // no direction: no movement
+        {1, 28.5f, 4, 24.5f, 2, 28.5f},     // half a pixel past the top bound
+        {2, 696.5f, 4, 700.5f, 1, 696.5f},  // half a pixel past the bottom bound
+        {1, 49, 4, 45, 1, 41, 40},  {1, 48.5f, 4, 44.5f, 2, 48.5f, 40},
+        {2, 676, 4, 680, 2, 684, 40}, {2, 676.5f, 4, 680.5f, 1, 676.5f, 40},
     };
     for (auto c : cases) {
-        SCOPED_TRACE(testing::Message() << c.direction << " from " << c.y);
+        SCOPED_TRACE(testing::Message() << c.direction << " from " << c.y << " size " << c.size);
         ClearTables();
-        ActiveSprite& s = Record(c.y, c.speed, c.direction);
+        ActiveSprite& s = Record(c.y, c.speed, c.direction, c.size);
         VerticalPatrol(1);
         EXPECT_EQ(s.PosY, c.y1);
         EXPECT_EQ(int(s.Direction), c.dir1);

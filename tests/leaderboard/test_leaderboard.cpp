@@ -4,7 +4,6 @@
 #include "board_server.h"
 
 #include "leaderboard/leaderboard.h"
-#include "platform/internal.h"
 #include "platform/testing.h"
 #include "shell/records.h"
 
@@ -66,7 +65,7 @@ protected:
         ServerAddress = s->address();
         return s;
     }
-    static bool Open() { return rtl::net_is_handle(int32_t(ServerHandle)); }
+    static bool Open() { return net_test_is_open(int32_t(ServerHandle)); }
     static void ExpectBoardUnchanged(int from = 1) {
         for (int i = from; i <= 20; ++i) {
             EXPECT_EQ(Leaderboard(i).Name.trimmed(), "OLD") << "entry " << i;
@@ -170,66 +169,53 @@ TEST_F(LeaderboardTest, DownloadFailures) {
     struct Case {
         const char* what;
         ServerMode mode;
-        int done_at;
-        Messages sent;      // after the handshake
+        int done_at, close_after;
+        float connected;     // what the handshake gave
+        Messages sent;       // all the client sent
         int entries_stored;  // entries that take the server's values
+        bool timeout_entry;  // the entry after them reads "TIMEOUT", score 0
+        int timeouts;        // 3-second waits in the download
     };
+    const Messages connect = ConnectSequence();
     const Case cases[] = {
-        {"DONE instead of the last NEXT", ServerMode::DoneInsteadOfNext, 20, DownloadSequence(20), 20},
-        {"DONE instead of the fifth NEXT", ServerMode::DoneInsteadOfNext, 5, DownloadSequence(5), 5},
-        {"NEXT and DONE in one packet", ServerMode::NextDoneTogether, 20, DownloadSequence(20), 20},
+        {"DONE instead of the last NEXT", ServerMode::DoneInsteadOfNext, 20, 0, 1,
+         Join({connect, DownloadSequence(20)}), 20, false, 0},
+        {"DONE instead of the fifth NEXT", ServerMode::DoneInsteadOfNext, 5, 0, 1,
+         Join({connect, DownloadSequence(5)}), 5, false, 0},
+        {"NEXT and DONE in one packet", ServerMode::NextDoneTogether, 20, 0, 1,
+         Join({connect, DownloadSequence(20)}), 20, false, 0},
+        // "OK" at once: no game number is sent and the second reply never comes.
+        {"no game number asked", ServerMode::OkInsteadOfGameNo, 20, 0, 1, Join({connect, {"GETBOARD"}}), 0, false,
+         1},
+        {"silent server", ServerMode::Silent, 20, 0, 0, {"HELLO", "GETBOARD"}, 0, false, 2},
+        // Closes once it has entry 3's "NAME": that name, its score and the
+        // "NEXT" all time out.
+        {"peer closing at the third entry", ServerMode::CloseAfter, 20,
+         int(connect.size() + DownloadSequence(2).size()) + 1, 1, Join({connect, DownloadSequence(2), {"NAME"}}), 2,
+         true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         ServerOptions o;
         o.done_at = c.done_at;
+        o.close_after = c.close_after;
         auto server = Serve(c.mode, o);
-        ASSERT_EQ(ConnectToServer(), 1);
+        ASSERT_EQ(ConnectToServer(), c.connected);
+        const double t0 = rtl_test_clock();
         EXPECT_EQ(DownloadLeaderboard(), 0);
+        EXPECT_GE(rtl_test_clock() - t0, 3.0 * c.timeouts);
+        EXPECT_LT(rtl_test_clock() - t0, 3.0 * c.timeouts + 0.5);
         ExpectDefaultBoard(c.entries_stored);
-        ExpectBoardUnchanged(c.entries_stored + 1);
-        EXPECT_EQ(server->received(), Join({ConnectSequence(), c.sent}));
+        int next = c.entries_stored + 1;
+        if (c.timeout_entry) {
+            EXPECT_EQ(Leaderboard(next).Name.str(), "TIMEOUT        ");
+            EXPECT_EQ(int(Leaderboard(next).Score), 0);
+            ++next;
+        }
+        ExpectBoardUnchanged(next);
+        EXPECT_EQ(server->received(), c.sent);
     }
-}
-
-TEST_F(LeaderboardTest, DownloadWithoutGameNumberRequest) {
-    // "OK" at once: no game number is sent and the second reply never comes.
-    auto server = Serve(ServerMode::OkInsteadOfGameNo);
-    ASSERT_EQ(ConnectToServer(), 1);
-    double t0 = rtl_test_clock();
-    EXPECT_EQ(DownloadLeaderboard(), 0);
-    EXPECT_GE(rtl_test_clock() - t0, 3.0);
-    EXPECT_LT(rtl_test_clock() - t0, 3.5);
-    ExpectBoardUnchanged();
-    EXPECT_EQ(server->received(), Join({ConnectSequence(), {"GETBOARD"}}));
-}
-
-TEST_F(LeaderboardTest, DownloadFromSilentServerWaitsTwice) {
-    auto server = Serve(ServerMode::Silent);
-    ASSERT_EQ(ConnectToServer(), 0);
-    double t0 = rtl_test_clock();
-    EXPECT_EQ(DownloadLeaderboard(), 0);
-    EXPECT_GE(rtl_test_clock() - t0, 6.0);
-    EXPECT_LT(rtl_test_clock() - t0, 6.5);
-    ExpectBoardUnchanged();
-    EXPECT_EQ(server->received(), (Messages{"HELLO", "GETBOARD"}));
-}
-
-TEST_F(LeaderboardTest, PeerClosingDuringTheDownload) {
-    // Closes once it has entry 3's "NAME": that name, its score and the
-    // "NEXT" all time out.
-    ServerOptions o;
-    o.close_after = int(ConnectSequence().size() + DownloadSequence(2).size()) + 1;
-    auto server = Serve(ServerMode::CloseAfter, o);
-    ASSERT_EQ(ConnectToServer(), 1);
-    double t0 = rtl_test_clock();
-    EXPECT_EQ(DownloadLeaderboard(), 0);
-    EXPECT_GE(rtl_test_clock() - t0, 9.0);
-    ExpectDefaultBoard(2);
-    EXPECT_EQ(Leaderboard(3).Name.str(), "TIMEOUT        ");
-    EXPECT_EQ(int(Leaderboard(3).Score), 0);
-    ExpectBoardUnchanged(4);
 }
 
 TEST_F(LeaderboardTest, ReceivedNamesAreCutAndCleaned) {
@@ -408,7 +394,7 @@ TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
     EXPECT_TRUE(Open());
     EXPECT_EQ(ConnectToServer(), 1) << "a later connection still works";
     EXPECT_NE(ServerHandle, first);
-    EXPECT_TRUE(rtl::net_is_handle(int32_t(first)));
+    EXPECT_TRUE(net_test_is_open(int32_t(first)));
     EXPECT_EQ(server->connections(), 2);
     EXPECT_EQ(server->received(), Join({ConnectSequence(), {"CLOSE"}, ConnectSequence()}));
 }
@@ -481,7 +467,7 @@ TEST_F(LeaderboardTest, GetMsgDropsAReplyFoundAfterTheDeadline) {
     timer = timer_new();
     timer_set_handler(timer, 0.1005, [] {
         timer_control(timer, TIMER_OFF);
-        rtl::advance_virtual(takes);
+        rtl_test_advance_clock(takes);
         server->say("LATE");
     });
     for (auto [seconds, reply] : {std::pair{2.0, "LATE"}, std::pair{3.5, "TIMEOUT"}}) {

@@ -6,7 +6,6 @@
 
 #include "leaderboard/leaderboard.h"
 #include "platform/child_process.h"
-#include "platform/internal.h"
 #include "shell/shell_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,19 +152,23 @@ protected:
         delete dir;
     }
     // Ends a game with this score; true when the game went on to the next.
-    bool EndGame(int score) {
+    // A player without a name has "EDITME" and the leaderboard off, as
+    // start-up leaves them.
+    bool EndGame(int score, bool named = true) {
         rtl_test_init(dir->path.string());
         error_set_handler(ThrowingHandler);
+        input_test_key(9, true);  // the title screen starts the next game at once
         SetupTimers();
         Player1.Score = score;
         Player1.GameComplete = 0;
         Game.DesignerMode = 0;
-        Game.LeaderboardActive = 1;
+        Game.PlayerName = named ? "Tester" : "EDITME";
+        Game.LeaderboardActive = named ? 1 : 0;
         g_saw_game_over = g_saw_high_score = false;
         int watch = timer_new();
         timer_set_handler(watch, 0.5, WatchScreen);
         timer_control(watch, TIMER_ON);
-        rtl::settings().frames = rtl::frame_count() + 600;  // in case a title screen waits
+        rtl_test_end_at_frame(rtl_test_frame_count() + 600);  // in case a title screen waits
         bool next = false;
         try {
             GameOver();
@@ -173,31 +176,33 @@ protected:
             next = true;
         } catch (const rtl_program_end&) {
         }
-        rtl::settings().frames = -1;
+        rtl_test_end_at_frame(-1);
         timer_control(watch, TIMER_OFF);
         return next;
     }
 };
 
 TEST_F(GameOverTest, ScoreAboveEntry20IsSubmitted) {
-    // Entry 20 of the test server's board has 100 points.
+    // Entry 20 of the test server's board has 100 points; a player without a
+    // name never submits.
     struct Case {
         int score;
+        bool named;
         bool submitted;
     };
-    for (Case c : {Case{101, true}, Case{100, false}}) {
-        SCOPED_TRACE(c.score);
+    for (Case c : {Case{101, true, true}, Case{100, true, false}, Case{101, false, false}}) {
+        SCOPED_TRACE(testing::Message() << c.score << (c.named ? " named" : " without a name"));
         BoardServer server({});
         ASSERT_TRUE(server.listening());
         ServerAddress = server.address();
-        EXPECT_TRUE(EndGame(c.score));
+        EXPECT_TRUE(EndGame(c.score, c.named));
         Messages want = Join({ConnectSequence(), DownloadSequence()});
         if (c.submitted)
             want = Join({want, {"SENDSCORE", " 1", "TESTER", " " + std::to_string(c.score)}, DownloadSequence()});
         want.push_back("CLOSE");
         EXPECT_EQ(server.received(), want);
         EXPECT_EQ(server.submissions().size(), c.submitted ? 1u : 0u);
-        EXPECT_EQ(Game.PlayerName.trimmed(), "Tester") << "the stored name keeps its case";
+        EXPECT_EQ(Game.PlayerName.trimmed(), c.named ? "Tester" : "EDITME") << "the stored name keeps its case";
         EXPECT_EQ(g_saw_high_score, c.submitted);
         if (!c.submitted) {
             EXPECT_TRUE(g_saw_game_over);
@@ -216,18 +221,19 @@ TEST_F(GameOverTest, WithoutServerShowsGameOverAndGoesOn) {
 // ---------------------------------------------------------------- the real program
 
 TEST(LeaderboardProgram, TalksToTheServerAtStartUpAndGameOver) {
-    // Start-up downloads the board; q at frame 30 ends the game, whose game
-    // over downloads it again (score 0 is not submitted); the next game runs
-    // on to the frame limit.
+    // Start-up downloads the board; Tab held starts each game from its title
+    // screen (one pass and the 28 frames of the fly-off); q at frame 60 ends
+    // the game, whose game over downloads it again (score 0 is not
+    // submitted); the next game runs on to the frame limit.
     BoardServer server({});
     ASSERT_TRUE(server.listening());
     ScratchDir home;
     home.LinkGameData();
     WriteWhole(home.path / "Brindlewake.inf", ConfigText(Config(server.address())));
-    WriteWhole(home.path / "input.txt", "30 key 113 down\n31 key 113 up\n");
+    WriteWhole(home.path / "input.txt", "0 key 9 down\n60 key 113 down\n61 key 113 up\n");
     int status = child::run(BW2_EXE,
                             {{"RTL_DISPLAY", "headless"}, {"RTL_CLOCK", "virtual"}, {"RTL_HOME", home.path.string()},
-                             {"RTL_INPUT", (home.path / "input.txt").string()}, {"RTL_FRAMES", "120"},
+                             {"RTL_INPUT", (home.path / "input.txt").string()}, {"RTL_FRAMES", "150"},
                              {"RTL_SEED", "1"}, {"ALSOFT_DRIVERS", "null"}},
                             home.path / "out.txt", home.path / "err.txt", std::chrono::seconds(120));
     EXPECT_EQ(status, 0) << child::read_text(home.path / "err.txt");

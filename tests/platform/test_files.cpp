@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -206,6 +211,43 @@ TEST_F(Files, RewriteReplacesTheFileWholeOrNotAtAll) {
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Brindlewake.inf", "target"}));
+}
+
+// A program killed in the middle of a rewrite, again and again: the file
+// stays whole and at most one temporary file is left, which the next
+// rewrite takes up. Two rewrites of one file at once each replace it whole.
+TEST_F(Files, KilledRewritesLeaveTheFileWholeAndNoLitter) {
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(dir)) found.push_back(e.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    write("Brindlewake.inf", "old\r\n");
+    for (int i = 0; i < 5; ++i) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            file_open("Brindlewake.inf", FILE_OUTPUT, 1);
+            file_print(1, "half of it");
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_EQ(read("Brindlewake.inf"), "old\r\n");
+    EXPECT_LE(names().size(), 2u) << names().back();
+
+    file_open("Brindlewake.inf", FILE_OUTPUT, 1);
+    file_open("Brindlewake.inf", FILE_OUTPUT, 2);
+    file_print(1, "one");
+    file_print(2, "two");
+    file_close(1);
+    EXPECT_EQ(read("Brindlewake.inf"), "one\r\n");
+    file_close(2);
+    EXPECT_EQ(read("Brindlewake.inf"), "two\r\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"Brindlewake.inf"});
 }
 
 TEST_F(Files, ProgramEndFinishesOpenOutputFiles) {

@@ -106,7 +106,11 @@ TEST(HeadlessDriver, SnapshotsShowTheImageAtTheirFrames) {
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(snaps)) files.push_back(e.path().filename());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<fs::path>{"frame_1.png", "frame_5.png"}));
+    EXPECT_EQ(files, (std::vector<fs::path>{"frame_1.png", "frame_1_sounds.txt", "frame_5.png",
+                                            "frame_5_sounds.txt"}));
+    // The demo opens no sound: nothing is heard.
+    for (const char* name : {"frame_1_sounds.txt", "frame_5_sounds.txt"})
+        EXPECT_EQ(fs::file_size(snaps / name), 0u) << name;
 
     struct Probe {
         unsigned x, y;

@@ -1,11 +1,14 @@
 // Image handles, colours, pixel reads and loading pictures.
+#include "failing_alloc.h"
 #include "gfx_fixture.h"
 
 #include <lodepng.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +146,26 @@ TEST_F(Loading, MissingOrBrokenFilesGiveMinusOne) {
     // Drawing a picture that failed to load is error 258.
     make(4, 4);
     EXPECT_RTL_ERROR(258, draw_image(image_load("Images\\Missing.png"), 0, 0));
+}
+
+// Running out of memory after the decoder has made its pixels: the load
+// fails with bad_alloc and the decoder's buffer goes back.
+TEST_F(Loading, OutOfMemoryAfterDecodingLeaksNothing) {
+    constexpr unsigned side = 1024;  // 4 MB of pixels, once from the decoder and once for the image
+    std::vector<unsigned char> grey(size_t(side) * side * 4, 0x80), out;
+    ASSERT_EQ(lodepng::encode(out, grey, side, side), 0u);
+    write("Images/Big.png", out);
+    auto in_use = [] {
+        struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const size_t before = in_use();
+    {
+        failing_alloc::Failing big(1 << 20);
+        for (int i = 0; i < 5; ++i) EXPECT_THROW(image_load("Images\\Big.png"), std::bad_alloc);
+    }
+    EXPECT_LT(in_use(), before + (size_t(side) * side * 4)) << "decoder buffers were kept";
+    EXPECT_LE(image_load("Images\\Big.png"), -2);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -23,18 +26,34 @@ struct Raised {
     int code;
 };
 
+// A TCP socket bound to a free port of 127.0.0.1, whose address it leaves in
+// `a`; -1 when the port cannot be bound.
+int BindLoopback(sockaddr_in& a) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    a = sockaddr_in{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return fd;
+}
+
+// The layer's address text for a port of 127.0.0.1.
+std::string LoopbackAddress(const sockaddr_in& a) {
+    return "TCP/IP:" + std::to_string(ntohs(a.sin_port)) + ":127.0.0.1";
+}
+
 // Listens on 127.0.0.1; `serve` gets each accepted connection on a thread.
 class Server {
 public:
     explicit Server(std::function<void(int)> serve) : serve_(std::move(serve)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        sockaddr_in a;
+        fd_ = BindLoopback(a);
+        address_ = LoopbackAddress(a);
         ::listen(fd_, 4);
         thread_ = std::thread([this] {
             int c = ::accept(fd_, nullptr, nullptr);
@@ -53,19 +72,23 @@ public:
     // Waits until the connection has been served.
     void join() {
         if (fd_ >= 0) {
+            // A connection still waiting to be accepted is served first;
+            // only a server that nobody called is woken by the shutdown.
+            pollfd p{fd_, POLLIN, 0};
+            if (conn_ < 0 && ::poll(&p, 1, 0) == 1 && thread_.joinable()) thread_.join();
             ::shutdown(fd_, SHUT_RDWR);
             ::close(fd_);
             fd_ = -1;
         }
         if (thread_.joinable()) thread_.join();
     }
-    std::string address() const { return "TCP/IP:" + std::to_string(port_) + ":127.0.0.1"; }
+    const std::string& address() const { return address_; }
 
 private:
     std::function<void(int)> serve_;
     int fd_ = -1;
     std::atomic<int> conn_{-1};
-    int port_ = 0;
+    std::string address_;
     std::thread thread_;
 };
 
@@ -111,32 +134,18 @@ TEST_F(Net, MalformedAddressIsError5) {
 
 TEST_F(Net, NoServerGivesZero) {
     // a port that was just free: refused
-    int port;
-    {
-        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
-        ::close(fd);
-    }
-    EXPECT_EQ(net_open_client("TCP/IP:" + std::to_string(port) + ":127.0.0.1"), 0);
+    sockaddr_in a;
+    ::close(BindLoopback(a));
+    EXPECT_EQ(net_open_client(LoopbackAddress(a)), 0);
     EXPECT_EQ(net_open_client("TCP/IP:3571:no-such-host.invalid"), 0);
 }
 
 // A server that never answers the connect (its queue is full, so the
 // handshake is dropped) costs the connect time-out and gives 0, never a hang.
 TEST_F(Net, UnansweredConnectGivesUpWithZero) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    sockaddr_in a;
+    int fd = BindLoopback(a);
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(::listen(fd, 0), 0);
     std::vector<int> fillers;  // never accepted
     for (int i = 0; i < 4; ++i) {
@@ -146,12 +155,50 @@ TEST_F(Net, UnansweredConnectGivesUpWithZero) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(net_open_client("TCP/IP:" + std::to_string(ntohs(a.sin_port)) + ":127.0.0.1"), 0);
+    EXPECT_EQ(net_open_client(LoopbackAddress(a)), 0);
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GT(waited, 1.0) << "refused at once: the queue was not full";
     EXPECT_LT(waited, 10.0);
     for (int c : fillers) ::close(c);
     ::close(fd);
+}
+
+// A name lookup that hangs: each connect gives up at its deadline, and
+// one lookup thread at a time does the work, however many connects there
+// are; once lookups answer again, connects work again.
+namespace hanging {
+std::mutex m;
+std::condition_variable cv;
+bool released = false;
+int running = 0, most = 0, calls = 0;
+int lookup(const char* host, const char* port, const addrinfo* hints, addrinfo** result) {
+    std::unique_lock lock(m);
+    ++calls;
+    most = std::max(most, ++running);
+    cv.wait(lock, [] { return released; });
+    --running;
+    lock.unlock();
+    return ::getaddrinfo(host, port, hints, result);
+}
+}  // namespace hanging
+
+TEST_F(Net, AHangingLookupHoldsOneThreadNotOnePerConnect) {
+    Server server([](int c) { ::send(c, "OK", 2, 0); });
+    net_test_lookup(hanging::lookup);
+    EXPECT_EQ(net_open_client(server.address()), 0);
+    EXPECT_EQ(net_open_client(server.address()), 0);
+    EXPECT_EQ(net_open_client("TCP/IP:3571:localhost"), 0);
+    {
+        std::lock_guard lock(hanging::m);
+        EXPECT_EQ(hanging::most, 1) << "lookups running at once";
+        EXPECT_EQ(hanging::calls, 1) << "the same host was looked up again while its lookup hung";
+        hanging::released = true;
+    }
+    hanging::cv.notify_all();
+    int32_t h = net_open_client(server.address());
+    EXPECT_LT(h, 0);
+    EXPECT_EQ(poll_reply(h, 3), "OK");
+    net_test_lookup(nullptr);
 }
 
 TEST_F(Net, ExchangeWithALivePeer) {
@@ -238,14 +285,17 @@ TEST_F(Net, FloodArrivesInBoundedPieces) {
 }
 
 TEST_F(Net, ProgramEndClosesConnections) {
-    std::atomic<bool> saw_end{false};
+    std::atomic<bool> accepted{false}, saw_end{false};
     Server server([&](int c) {
+        accepted = true;
         pollfd p{c, POLLIN, 0};
         char b;
         saw_end = ::poll(&p, 1, 5000) == 1 && ::recv(c, &b, 1, 0) == 0;
     });
     int32_t h = net_open_client(server.address());
     ASSERT_NE(h, 0);
+    // Once accepted: a listener shut down first drops the connection unseen.
+    for (int i = 0; i < 500 && !accepted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_THROW(sys_end_with_prompt(0), rtl_program_end);
     EXPECT_FALSE(rtl::net_is_handle(h));
     server.join();

@@ -5,6 +5,7 @@
 #include "platform/sound_decode.h"
 #include "platform/testing.h"
 
+#include "failing_alloc.h"
 #include "sound_files.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,8 @@ TEST_F(SoundTest, OpensWavOfEveryPcmLayout) {
     const int out = sound_test_info(one_second()).buffer_rate;
     ASSERT_GT(out, 0);
     for (Case c : {Case{11025, 1, 8, 5000}, Case{22050, 1, 16, 22050}, Case{44100, 2, 16, 4410},
-                   Case{8000, 2, 8, 12345}, Case{48000, 2, 16, 1}}) {
+                   Case{8000, 2, 8, 12345}, Case{48000, 2, 16, 1}, Case{1000, 1, 16, 500},
+                   Case{384000, 2, 16, 3840}}) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
         int32_t h = sound_open(file("layout.wav", wav_bytes(c.rate, c.channels, c.bits, c.frames)));
         ASSERT_GT(h, 0);
@@ -167,6 +169,13 @@ TEST_F(SoundTest, UnreadableFilesGiveZero) {
         {"empty", ""},
         {"only an MP3 frame header", mp3.substr(0, 4)},
         {"RIFF but not WAVE", std::string("RIFF\x04\0\0\0AVI LIST", 16)},
+        // A rate no audio file uses would make the resampler ask for
+        // gigabytes (frames x output rate / file rate).
+        {"1 Hz", wav_bytes(1, 1, 16, 100)},
+        {"8 Hz", wav_bytes(8, 2, 8, 100)},
+        {"999 Hz", wav_bytes(999, 1, 8, 100)},
+        {"384001 Hz", wav_bytes(384001, 1, 16, 100)},
+        {"longer than a sound may be", wav_bytes(1000, 1, 8, rtl::kMaxSoundSeconds * 1000 + 1)},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
@@ -190,6 +199,27 @@ TEST_F(SoundTest, SegmentedResampleMatchesOnePass) {
         for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::abs(one[i] - many[i]));
         EXPECT_LE(worst, 2);
     }
+}
+
+// Out of memory while loading: the sound is not loaded and the program goes
+// on, also when it happens on one of the resampler's threads.
+TEST_F(SoundTest, OutOfMemoryFailsTheLoadNotTheProgram) {
+    rtl::DecodedSound s;
+    s.rate = 32000;
+    s.channels = 2;
+    s.samples = tone(32000, 2, 5 * 32000);
+    {
+        // The calling thread gets its memory, the workers do not.
+        failing_alloc::Failing workers(64 * 1024, true);
+        EXPECT_THROW(rtl::resample(s, 48000, 4), std::bad_alloc);
+    }
+    const std::string tune = file("long.wav", wav_bytes(32000, 2, 16, 5 * 32000));
+    {
+        failing_alloc::Failing all(256 * 1024);
+        EXPECT_EQ(sound_open(tune), 0);
+    }
+    EXPECT_GT(sound_open(tune), 0);
+    EXPECT_EQ(rtl::resample(s, 48000, 4).size(), size_t(2 * 5 * 48000));
 }
 
 // ---------------------------------------------------------------- streamed tunes

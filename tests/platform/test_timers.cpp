@@ -134,7 +134,7 @@ TEST_F(Timers, HandlersFollowTheRules) {
              timer_delay(1.1);
          },
          {"T2@0.500", "T1@1.000", "T2@1.000", "T2@1.500", "T2@2.000", "E1@2.250"}},
-        {"a handler left by an exception is never served again; the others go on",
+        {"a handler left by an exception is served again; the others go on",
          [] {
              int bad = make(1), good = make(1);
              g_body[1] = [] { throw HandlerLeft{}; };
@@ -143,10 +143,11 @@ TEST_F(Timers, HandlersFollowTheRules) {
              EXPECT_THROW(timer_delay(1.5), HandlerLeft);
              timer_control(bad, TIMER_OFF);
              timer_control(bad, TIMER_ON);
+             g_body[1] = nullptr;
              timer_delay(2.0);
          },
-         {"T1@1.000", "T2@1.000", "T2@2.000", "T2@3.000"}},
-        {"a handler that starts a new game loop leaves its timer running for good",
+         {"T1@1.000", "T2@1.000", "T1@2.000", "T2@2.000", "T1@3.000", "T2@3.000"}},
+        {"a handler that starts a new game loop is not re-entered while the loop runs",
          [] {
              int first = make(1);
              g_body[1] = [] {
@@ -170,6 +171,31 @@ TEST_F(Timers, HandlersFollowTheRules) {
         EXPECT_EQ(g_log, c.expected) << c.name;
         for (int i = 1; i < 5; ++i) EXPECT_LE(g_max_depth[i], 1) << c.name << ": timer " << i;
     }
+}
+
+// A handler that leaves by an exception: the exception comes out of the
+// operation whose service point ran it, the timer is not left running (it is
+// served again at its next period, and the handler is entered once at a
+// time), and a timer due at the same point is served at the next one.
+TEST_F(Timers, AHandlerLeftByAnExceptionIsNotLeftRunning) {
+    static int calls;
+    calls = 0;
+    g_body[1] = [] {
+        if (++calls == 1) throw HandlerLeft{};
+    };
+    int bad = make(1), good = make(1);
+    timer_control(bad, TIMER_ON);
+    timer_control(good, TIMER_ON);
+    rtl::advance_virtual(1.0);
+    EXPECT_THROW(file_exists("anything"), HandlerLeft);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"T1@1.000"}));
+    file_exists("anything");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"T1@1.000", "T2@1.000"}));
+    timer_delay(2.0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"T1@1.000", "T2@1.000", "T1@2.000", "T2@2.000",
+                                               "T1@3.000", "T2@3.000"}));
+    EXPECT_EQ(calls, 3);
+    EXPECT_LE(g_max_depth[1], 1);
 }
 
 TEST_F(Timers, NumbersAreFreshAndNeverZero) {

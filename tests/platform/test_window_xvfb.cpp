@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/prctl.h>
 
 #include <optional>
@@ -161,6 +164,19 @@ protected:
         return found;
     }
 
+    // Closes the window as a window manager does at the player's click.
+    void close_window(Window w) {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = w;
+        ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy_, w, False, NoEventMask, &ev);
+        XFlush(dpy_);
+    }
+
     std::vector<unsigned long> window_icon(Window w) {
         Atom type;
         int format;
@@ -304,15 +320,7 @@ TEST_F(XvfbWindow, ShowsThePictureTakesInputAndClosesWithStatusZero) {
     ASSERT_TRUE(w.has_value()) << "the window is not titled \"layer demo\"";
     EXPECT_EQ(window_icon(*w), (std::vector<unsigned long>{3, 2, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
                                                             0xFF000000, 0xFFFFFF00}));
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = *w;
-    ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy_, *w, False, NoEventMask, &ev);
-    XFlush(dpy_);
+    close_window(*w);
     int status = child::wait(demo_, 10s);
     demo_ = -1;
     EXPECT_EQ(status, 0) << child::read_text(dir_ / "err.txt");
@@ -345,4 +353,46 @@ TEST_F(XvfbWindow, TheUnhandledErrorQuestionTakesItsKeyFromTheKeyboard) {
     demo_ = -1;
     EXPECT_EQ(status, 1) << child::read_text(dir_ / "err.txt");
     EXPECT_NE(child::read_text(dir_ / "err.txt").find("Run-time error 5"), std::string::npos);
+}
+
+// The window closed while the program waits in a connect to a server that
+// never answers: the program stops at its next service point, so nothing
+// after the connect runs, and only then are its files closed; the file it
+// was writing holds what was written before, whole.
+TEST_F(XvfbWindow, ClosingTheWindowDuringAConnectStopsTheProgramBeforeItsFilesClose) {
+    // A server whose queue is full: the connect's handshake goes unanswered.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fillers.push_back(c);
+    }
+    std::ofstream(dir_ / "server.txt") << "TCP/IP:" << ntohs(a.sin_port) << ":127.0.0.1\r\n";
+
+    start_demo();
+    ASSERT_TRUE(wait_line("ready")) << child::read_text(dir_ / "err.txt");
+    std::optional<Window> w;
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!(w = find_window("layer demo")) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(w.has_value());
+    xdotool("keydown k sleep 0.1 keyup k");
+    ASSERT_TRUE(wait_line("connecting"));
+    close_window(*w);
+    int status = child::wait(demo_, 20s);
+    demo_ = -1;
+    EXPECT_EQ(status, 0) << child::read_text(dir_ / "err.txt");
+    EXPECT_EQ(child::read_text(dir_ / "demo.log").find("connected"), std::string::npos)
+        << "the program went on after the window was closed";
+    EXPECT_EQ(child::read_text(dir_ / "busy.txt"), "before the connect\r\n");
+    for (int c : fillers) ::close(c);
+    ::close(fd);
 }

@@ -3,7 +3,8 @@
 // the top left, 320 x 200) and writes every input it receives to demo.log in
 // its current folder, one line each, prefixed with the frame number. With a
 // window, l starts a loading screen that waits for a file "go"; e raises a
-// run-time error that the program does not handle.
+// run-time error that the program does not handle; k writes busy.txt around
+// a connect to the address in server.txt.
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -48,7 +49,7 @@ void DemoMain() {
     SetCursorPos(40, 40);
     note("ready");
 
-    const int watched[] = {9, 27, 78, 110, 81, 113, 108, 101};
+    const int watched[] = {9, 27, 78, 110, 81, 113, 108, 101, 107};
     bool held[256] = {};
     for (;;) {
         frame_limit(60);
@@ -70,6 +71,19 @@ void DemoMain() {
                 // e: a run-time error the program does not handle.
                 error_raise(5);
                 note("%ld continued", f);
+            }
+            if (down && c == 107) {
+                // k: busy in a connect, with an output file open.
+                file_open("server.txt", FILE_INPUT, 2);
+                std::string address = file_input_text(2);
+                file_close(2);
+                file_open("busy.txt", FILE_OUTPUT, 1);
+                file_print(1, "before the connect");
+                note("%ld connecting", f);
+                int32_t h = net_open_client(address);
+                file_print(1, "after the connect");
+                note("%ld connected %d", f, h);
+                file_close(1);
             }
             if (down && c == 108 && rtl::display_is_window()) {
                 // l: a loading screen, two lines printed at once and then

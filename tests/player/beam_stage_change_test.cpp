@@ -2,7 +2,6 @@
 // loop: the next right click must still fire a beam that runs to its end.
 #include "shell/shell_fixture.h"
 
-#include "platform/internal.h"
 #include "sprites/sprites.h"
 
 namespace {
@@ -26,19 +25,19 @@ protected:
         Player1.SpecialCharges = 3;
         Game.StageFile = "Stages\\Stage1.txt";
     }
-    void TearDown() override { rtl::settings().frames = -1; }
+    void TearDown() override { rtl_test_end_at_frame(-1); }
 
     // Scripted mouse events; frame k counts from the next frame the loop runs.
     void Mouse(const std::vector<std::pair<int, std::string>>& events) {
-        long base = rtl::frame_count();
+        long base = rtl_test_frame_count();
         std::string text;
         for (auto& [k, e] : events) text += std::to_string(base + k) + " mouse " + e + "\n";
         WriteWhole(dir.path / "input.txt", text);
-        rtl::input_load_script((dir.path / "input.txt").string());
+        input_test_script((dir.path / "input.txt").string());
     }
     // Runs the game loop for n whole frames.
     void RunFrames(int n) {
-        rtl::settings().frames = rtl::frame_count() + n + 1;
+        rtl_test_end_at_frame(rtl_test_frame_count() + n + 1);
         try {
             PlayGame();
             ADD_FAILURE() << "the game loop ended by itself";
@@ -46,7 +45,7 @@ protected:
         } catch (const RaisedError& e) {
             ADD_FAILURE() << "run-time error " << e.code << " in " << error_function();
         }
-        rtl::settings().frames = -1;
+        rtl_test_end_at_frame(-1);
     }
     static int Beams() {
         int n = 0;

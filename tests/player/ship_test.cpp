@@ -7,24 +7,33 @@
 using Ship = GameWorld;
 
 TEST_F(Ship, ClampsAtEveryEdgeOnlyWhilePlaying) {
+    // On a 1280 x 720 screen unless told: x from 3 to 1216, y from 3 to 701.
     struct {
         float x, y;
         int levelExit, titleMode;
         float wantX, wantY;
+        int resX = W, resY = H;
     } cases[] = {
         {0, 300, 0, 0, 3, 300},       {2.9f, 300, 0, 0, 3, 300},   {3, 300, 0, 0, 3, 300},
         {1300, 300, 0, 0, 1216, 300}, {1216, 300, 0, 0, 1216, 300}, {1216.5f, 300, 0, 0, 1216, 300},
         {100, 0, 0, 0, 100, 3},       {100, 701, 0, 0, 100, 701},   {100, 710, 0, 0, 100, 701},
         {-40, 800, 0, 0, 3, 701},     {1300, -5, 1, 0, 1300, -5},   {-40, 800, 0, 1, -40, 800},
         {1300, 710, 2, 0, 1300, 710},
+        // Just inside every edge nothing moves.
+        {3.5f, 3.5f, 0, 0, 3.5f, 3.5f}, {1215.5f, 700.5f, 0, 0, 1215.5f, 700.5f},
+        // The right and bottom limits follow the screen size.
+        {900, 700, 0, 0, 736, 581, 800, 600},   {736.5f, 581.5f, 0, 0, 736, 581, 800, 600},
+        {735.5f, 580.5f, 0, 0, 735.5f, 580.5f, 800, 600},
     };
     for (auto c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " exit " << c.levelExit << " title "
-                                        << c.titleMode);
+                                        << c.titleMode << " screen " << c.resX << "x" << c.resY);
         Player1.PosX = c.x;
         Player1.PosY = c.y;
         Player1.LevelExit = c.levelExit;
         Game.TitleMode = c.titleMode;
+        Game.ResX = c.resX;
+        Game.ResY = c.resY;
         UpdatePlayer();
         EXPECT_EQ(Player1.PosX, c.wantX);
         EXPECT_EQ(Player1.PosY, c.wantY);

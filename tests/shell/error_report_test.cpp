@@ -1,8 +1,17 @@
 // The error report: a real error in a known routine, compared line by line
-// with the report's layout, and the unit names of the failing routines.
+// with the report's layout; the units of real errors in routines of every
+// unit; and the table of units against the routines of the game's sources.
 #include "shell_fixture.h"
 
+#include "enemies/enemies.h"
+#include "leaderboard/leaderboard.h"
+#include "player/player.h"
+#include "sprites/sprites.h"
+#include "stage/stage.h"
+
+#include <functional>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -148,29 +157,163 @@ TEST_F(ErrorReport, IndexOutOfRangeInMoveStarsWritesTheWholeReport) {
     EXPECT_EQ(screen_selected(), FrameImage);
 }
 
-TEST(ErrorReportUnits, RoutinesNameTheirUnit) {
+// Real run-time errors inside real routines of every unit: the routine the
+// layer records, and the unit the report names for it.
+TEST_F(ErrorReport, RealErrorsNameTheUnitOfTheirRoutine) {
+    error_set_handler(ThrowingHandler);
     struct Case {
-        const char *function, *file, *unit;
+        const char* routine;
+        const char* unit;
+        int code;
+        std::function<void()> run;
     } cases[] = {
-        {"void PlayGame()", "src/shell/mainflow.cpp", ""},
-        {"void {anonymous}::SteerShip()", "src/shell/mainflow.cpp", ""},
-        {"void StartUp()", "src/shell/startup.cpp", "Main"},
-        {"void Init()", "src/shell/startup.cpp", "Misc"},
-        {"void GameOver()", "src/shell/mainflow.cpp", "Graphics"},
-        {"void ResetPlayer()", "src/shell/mainflow.cpp", "Misc"},
-        {"MoveStars()::<lambda(int)>", "src/shell/graphics.cpp", "Graphics"},
-        {"void Music(const std::string&, const std::string&)", "src/shell/audio.cpp", "Audio"},
-        {"void ErrorDump()", "src/shell/error_report.cpp", "Error"},
-        {"float ConnectToServer()", "src/leaderboard/client.cpp", "LeaderClient"},
-        {"std::string GetMsg(const float&)", "src/leaderboard/client.cpp", "ipcommsg"},
-        {"void UpdateEnemyShip(const float&)", "src/enemies/ships.cpp", "Sprite"},
-        {"void VerticalPatrol(int)", "src/enemies/ships.cpp", "Sprite"},
-        {"void UpdatePlayer()", "src/player/ship.cpp", "Sprite"},
-        {"float RandomValue(float, float, std::string_view)", "src/sprites/random.cpp", "Misc"},
-        {"void ScriptTick()", "src/stage/script.cpp", "Misc"},
-        {"int {anonymous}::ReadSpawnLine()", "src/stage/script.cpp", "Misc"},
+        {"StageExit", "", 5,
+         [] {
+             Player1.LevelExit = 1;
+             FireTimer = 0;  // no such timer: error 5
+             PlayGame();
+         }},
+        {"StartUp", "Main", 53, [] { StartUp(); }},  // no "Brindlewake.inf": error 53
+        {"ConnectToServer", "LeaderClient", 5,
+         [] {
+             ServerAddress = "";  // no host in the address: error 5
+             ConnectToServer();
+         }},
+        {"SendMsg", "ipcommsg", 52,
+         [] {
+             ServerHandle = 0;  // no connection: error 52
+             std::string message = "HELLO";
+             SendMsg(ServerHandle, message);
+         }},
+        {"GetMsg", "ipcommsg", 52,
+         [] {
+             ServerHandle = 0;
+             GetMsg(ServerHandle);
+         }},
+        {"ErrorDump", "Error", 55,
+         [] {
+             file_open("held.txt", FILE_OUTPUT, 9);  // the report's number taken: error 55
+             ErrorDump();
+         }},
+        {"GameOver", "Graphics", 5,
+         [] {
+             ScriptTimer = 0;
+             GameOver();
+         }},
+        {"operator()", "Graphics", 5,  // the step of TitleScreen that prints its texts
+         [] {
+             SetupTimers();
+             image_free(TextLayer);
+             TextLayer = image_new(320, 160, 32);  // ten text rows: row 11 is error 5
+             TitleScreen();
+         }},
+        {"VerticalPatrol", "Sprite", 9, [] { VerticalPatrol(101); }},
+        {"UpdatePlayer", "Sprite", 9,
+         [] {
+             Player1.Health = 10;
+             Player1.Frame = 8;  // no such picture: error 9
+             UpdatePlayer();
+         }},
+        {"FirstFree", "Sprite", 9,  // a template
+         [] {
+             for (int i = 1; i <= 100; i++) ActiveSprites(i).Active = 1;
+             Game.MaxSprites = 101;
+             FindEmptySprite("0");
+         }},
+        {"ScriptTick", "Misc", 52,
+         [] {
+             Player1.LevelExit = 0;
+             Player1.SpawnData = "";
+             ScriptTick();  // no stage file open: error 52
+         }},
+        {"OpenStageFile", "Misc", 53,
+         [] {
+             Game.StageFile = "Stages\\Missing.txt";
+             StartStage();
+         }},
+        // No routine of the Audio unit holds an operation that can fail (the
+        // sound operations take any handle, and PlaySound's index is its
+        // caller's statement), so its entry is reached by the name alone.
+        {"LoadSounds", "Audio", 9,
+         [] { error_raise(9, rtl_loc::current("src/shell/audio.cpp", 1, "LoadSounds")); }},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReportUnit(c.function, c.file), c.unit) << c.function;
+    std::set<std::string> reached;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        bool raised = false;
+        try {
+            c.run();
+        } catch (const RaisedError&) {
+            raised = true;
+        }
+        ASSERT_TRUE(raised);
+        EXPECT_EQ(error_function(), c.routine) << error_file() << " line " << error_line();
+        EXPECT_EQ(error_code(), c.code);
+        EXPECT_EQ(ReportUnit(error_function()), c.unit);
+        reached.insert(c.unit);
+        file_close(9);
+        Game.MaxSprites = 100;
+        for (int i = 1; i <= 100; i++) ActiveSprites(i).Active = 0;
+    }
+    // Every unit of the table is reached.
+    std::set<std::string> units;
+    for (const auto& [routine, unit] : ReportUnitTable()) units.insert(unit);
+    EXPECT_EQ(reached, units);
+}
+
+// The step of TitleScreen in the case above is the statement of its own
+// source line, and the report's line 3 names "Graphics" for it.
+TEST_F(ErrorReport, AStepOfTheTitleScreenIsAGraphicsStatement) {
+    error_set_handler(ErrorHandler);
+    SetupTimers();
+    image_free(TextLayer);
+    TextLayer = image_new(320, 160, 32);
+    EXPECT_THROW(TitleScreen(), rtl_program_end);
+    std::vector<std::string> lines = SplitCrLf(ReadWhole(dir.path / "Error.txt"));
+    ASSERT_EQ(lines.size(), 532u);
+    int line = SourceLine("src/shell/title.cpp", "screen_locate(11, 1)");
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(lines[2], "Error Code: 5 in source file: Graphics on line: " + std::to_string(line) + " ");
+}
+
+// Every routine defined in the game's sources has its unit in the table, and
+// the table names no routine that is gone. A definition is a line that
+// starts in the first column with a declaration of a name and its "(", and
+// does not end with ";". Lambdas, which the layer records as "operator()",
+// are written in TitleScreen and Credits only.
+TEST(ErrorReportUnits, EveryRoutineOfTheGameIsInTheTable) {
+    const std::regex definition(
+        R"(^(?![#/}\s])(?!(?:namespace|using|template|struct|class|enum|typedef|extern|static_assert)\b)[^=;(]*?\b([A-Za-z_]\w*)\s*\()");
+    const std::regex lambda(R"(\[[&=]?[A-Za-z_&, ]*\]\s*(\(|\{|mutable))");
+    std::set<std::string> defined;
+    std::set<std::string> lambdaFiles;
+    for (const char* folder : {"shell", "sprites", "player", "stage", "enemies", "leaderboard"}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(BW2_SOURCE_DIR) / "src" / folder)) {
+            if (entry.path().extension() != ".cpp") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::smatch m;
+                bool declaration = !line.empty() && line.back() == ';';
+                if (!declaration && std::regex_search(line, m, definition)) defined.insert(m[1]);
+                if (std::regex_search(line, lambda))
+                    lambdaFiles.insert(std::string(folder) + "/" + entry.path().filename().string());
+            }
+        }
+    }
+    ASSERT_GT(defined.size(), 100u);
+    const auto& table = ReportUnitTable();
+    for (const std::string& routine : defined)
+        EXPECT_EQ(table.count(routine), 1u) << routine << " has no unit in the report's table";
+    for (const auto& [routine, unit] : table) {
+        if (routine == "operator()") continue;
+        EXPECT_EQ(defined.count(routine), 1u) << routine << " is in the table but not defined";
+    }
+    EXPECT_EQ(lambdaFiles, (std::set<std::string>{"shell/credits.cpp", "shell/title.cpp"}));
+    EXPECT_EQ(ReportUnit("operator()"), "Graphics");
+    EXPECT_EQ(ReportUnit("TitleScreen"), "Graphics");
+    EXPECT_EQ(ReportUnit("Credits"), "Graphics");
+    EXPECT_EQ(ReportUnit("TestBody"), "");  // not the game's: the main unit
 }
 
 TEST(ErrorReportTexts, CodesWithoutExplanationGiveAnEmptyLine) {

@@ -3,13 +3,15 @@
 // and stage change, the quit keys and the next game after a game over.
 #include "shell_fixture.h"
 
-#include "platform/internal.h"
 #include "sprites/sprites.h"
 #include "stage/stage.h"
 
 namespace {
 
 const int W = 640, H = 720;
+// Tab is held in every test, so a game over's title screen starts the next
+// game after its one pass and the fly-off: 1 + (W + 90) / 50 + 1 frames.
+const int TitleFrames = 1 + (W + 90) / 50 + 1;
 
 // No leaderboard server listens on this loopback address.
 std::vector<std::string> LoopConfig() {
@@ -39,6 +41,7 @@ protected:
     void SetUp() override {
         rtl_test_init(g_dir->path.string());
         error_set_handler(ThrowingHandler);
+        input_test_key(9, true);
         SetupTimers();
         KillAllSprites();
         ResetPlayer();
@@ -49,16 +52,16 @@ protected:
         Game.DesignerMode = 0;
         Game.StageFile = "Stages\\Stage1.txt";
     }
-    void TearDown() override { rtl::settings().frames = -1; }
+    void TearDown() override { rtl_test_end_at_frame(-1); }
 
     // Scripted input: frame k counts from the next frame the loop runs.
     void Script(const std::vector<std::pair<int, std::string>>& events) {
-        long base = rtl::frame_count();
+        long base = rtl_test_frame_count();
         std::string text;
         for (auto& [k, e] : events) text += std::to_string(base + k) + " " + e + "\n";
         fs::path file = g_dir->path / "input.txt";
         WriteWhole(file, text);
-        rtl::input_load_script(file.string());
+        input_test_script(file.string());
     }
 
     enum class End { FrameLimit, ProgramEnd, NextGame };
@@ -68,13 +71,13 @@ protected:
     };
     // Runs the game loop until n whole frames have run or it ends by itself.
     Run RunFrames(int n) {
-        long base = rtl::frame_count();
-        rtl::settings().frames = base + n + 1;
+        long base = rtl_test_frame_count();
+        rtl_test_end_at_frame(base + n + 1);
         End end;
         try {
             PlayGame();
         } catch (const rtl_program_end&) {
-            end = rtl::frame_count() == base + n + 1 ? End::FrameLimit : End::ProgramEnd;
+            end = rtl_test_frame_count() == base + n + 1 ? End::FrameLimit : End::ProgramEnd;
         } catch (const NewGame&) {
             end = End::NextGame;
         } catch (const RaisedError& e) {
@@ -82,8 +85,8 @@ protected:
                           << error_file() << " line " << error_line();
             end = End::ProgramEnd;
         }
-        rtl::settings().frames = -1;
-        long frames = rtl::frame_count() - base;
+        rtl_test_end_at_frame(-1);
+        long frames = rtl_test_frame_count() - base;
         return {end, end == End::FrameLimit ? frames - 1 : frames};
     }
     int ActiveLasers(const char* name) {
@@ -233,29 +236,33 @@ TEST_F(GameLoop, QuitKeysEndTheGame) {
         long frames;
     } cases[] = {
         {113, 1, End::ProgramEnd, 2}, {81, 1, End::ProgramEnd, 2}, {27, 1, End::ProgramEnd, 2},
-        {119, 1, End::FrameLimit, 4}, {113, 0, End::NextGame, 2},  {27, 0, End::ProgramEnd, 2},  // Esc held: the title leaves
+        {119, 1, End::FrameLimit, 4}, {113, 0, End::NextGame, 2 + TitleFrames},
+        // Esc still held on the title screen: its first pass shows the credits, which end the program.
+        {27, 0, End::ProgramEnd, 2 + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.key) + (c.designer ? " designer" : ""));
         rtl_test_init(g_dir->path.string());
         error_set_handler(ThrowingHandler);
+        input_test_key(9, true);
         SetupTimers();
         ResetPlayer();
         Game.DesignerMode = c.designer;
         Script({{2, "key " + std::to_string(c.key) + " down"}});
-        Run r = RunFrames(4);
+        Run r = RunFrames(c.designer ? 4 : 4 + TitleFrames);
         EXPECT_EQ(r.end, c.end);
         EXPECT_EQ(r.frames, c.frames);
     }
     Game.DesignerMode = 0;
+    screen_select(ScreenImage);  // the credits showed their own screen
 }
 
 TEST_F(GameLoop, QuitDuringTheFlyOutEndsThatFrame) {
     Player1.LevelExit = 1;
     Script({{3, "key 81 down"}});
-    Run r = RunFrames(20);
+    Run r = RunFrames(20 + TitleFrames);
     EXPECT_EQ(r.end, End::NextGame);
-    EXPECT_EQ(r.frames, 3);
+    EXPECT_EQ(r.frames, 3 + TitleFrames);
 }
 
 TEST_F(GameLoop, NextGameKeepsStageFileStageAndKills) {
@@ -273,8 +280,9 @@ TEST_F(GameLoop, NextGameKeepsStageFileStageAndKills) {
     Game.SpeedRequested = 1.7f;
     float oldScriptTimer = ScriptTimer;
     Script({{1, "key 113 down"}});
-    Run r = RunFrames(5);
+    Run r = RunFrames(5 + TitleFrames);
     ASSERT_EQ(r.end, End::NextGame);
+    EXPECT_EQ(r.frames, 1 + TitleFrames);
     EXPECT_EQ(Game.StageFile.trimmed(), "Stages\\Stage2.txt");
     EXPECT_EQ(int(Player1.Stage), 2);
     EXPECT_EQ(int(Player1.Kills), 17);
@@ -302,7 +310,7 @@ TEST_F(GameLoop, GameOverInsideATimerHandlerStartsTheNextGameTwice) {
         StartRespawnDelay();
         Run r = RunFrames(400);
         ASSERT_EQ(r.end, End::NextGame);
-        EXPECT_NEAR(r.frames, 300, 2);  // five seconds
+        EXPECT_NEAR(r.frames, 300 + TitleFrames, 2);  // five seconds, then the title screen
         EXPECT_EQ(int(Player1.Lives), 3);
         EXPECT_GT(RespawnTimer, respawnTimer);
     }

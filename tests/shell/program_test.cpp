@@ -57,6 +57,10 @@ std::vector<std::string> Config(int w, int h) {
             "0", "EDITME", "127.0.0.61"};
 }
 
+// Frames of a title screen left with Tab at the end of its first pass: that
+// pass, then the fly-off's drawn frames and its final step.
+long TitleFrames(int w) { return 1 + (w + 90) / 50 + 1; }
+
 int SourceLine(const std::string& file, const std::string& text) {
     std::ifstream in(fs::path(BW2_SOURCE_DIR) / file);
     std::string line;
@@ -90,11 +94,13 @@ TEST(Program, ConfigurationErrorsGetTheLayersOwnMessage) {
 }
 
 TEST(Program, ErrorInTheFirstFrameWritesTheReport) {
-    // 480 rows have no text row 45 for the HUD.
+    // 480 rows have no text row 45 for the HUD. Tab held: the title screen
+    // starts the game.
     ScratchDir dir;
     dir.LinkGameData();
     WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(640, 480)));
-    Outcome out = RunProgram(dir, {});
+    WriteWhole(dir.path / "input.txt", "0 key 9 down\n");
+    Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()}});
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(out.err.find("Run-time error"), std::string::npos) << out.err;
     std::vector<std::string> lines = SplitCrLf(ReadWhole(dir.path / "Error.txt"));
@@ -133,21 +139,24 @@ std::vector<uint32_t> Snapshot(const fs::path& png) {
 }
 
 TEST(Program, TwoHundredGamesInARowDoNotGrow) {
-    // q held from the start: every frame ends its game, and the next one
-    // starts with its "Get Ready!" and fade-out.
+    // q and Tab held from the start: every title screen starts its game
+    // after one pass and the fly-off, every game frame ends its game, and the
+    // next one starts with its "Get Ready!" and fade-out. The last frame is
+    // the first of game `games`.
     auto run = [](int games, std::vector<uint32_t>* lastFrame) {
         ScratchDir dir;
         dir.LinkGameData();
         WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(400, 720)));
-        WriteWhole(dir.path / "input.txt", "0 key 113 down\n");
+        WriteWhole(dir.path / "input.txt", "0 key 113 down\n0 key 9 down\n");
         fs::create_directory(dir.path / "snap");
+        const long frames = games * (TitleFrames(400) + 1);
         Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()},
-                                       {"RTL_FRAMES", std::to_string(games)},
+                                       {"RTL_FRAMES", std::to_string(frames)},
                                        {"RTL_SNAPSHOT", (dir.path / "snap").string()},
-                                       {"RTL_SNAPSHOT_FRAMES", std::to_string(games)}});
+                                       {"RTL_SNAPSHOT_FRAMES", std::to_string(frames)}});
         EXPECT_EQ(out.status, 0) << out.err;
         EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
-        if (lastFrame) *lastFrame = Snapshot(dir.path / "snap" / ("frame_" + std::to_string(games) + ".png"));
+        if (lastFrame) *lastFrame = Snapshot(dir.path / "snap" / ("frame_" + std::to_string(frames) + ".png"));
         return out.maxRssKb;
     };
     std::vector<uint32_t> shown;
@@ -161,21 +170,97 @@ TEST(Program, TwoHundredGamesInARowDoNotGrow) {
 }
 
 TEST(Program, WithoutQuittingTheFrameShowsTheHud) {
+    // Tab starts the game; frame 3 of the game shows what its second drew.
     ScratchDir dir;
     dir.LinkGameData();
     WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(400, 720)));
+    WriteWhole(dir.path / "input.txt", "0 key 9 down\n");
     fs::create_directory(dir.path / "snap");
-    Outcome out = RunProgram(dir, {{"RTL_FRAMES", "3"},
+    const std::string frame = std::to_string(TitleFrames(400) + 3);
+    Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()},
+                                   {"RTL_FRAMES", frame},
                                    {"RTL_SNAPSHOT", (dir.path / "snap").string()},
-                                   {"RTL_SNAPSHOT_FRAMES", "3"}});
+                                   {"RTL_SNAPSHOT_FRAMES", frame}});
     EXPECT_EQ(out.status, 0) << out.err;
-    std::vector<uint32_t> shown = Snapshot(dir.path / "snap" / "frame_3.png");
+    std::vector<uint32_t> shown = Snapshot(dir.path / "snap" / ("frame_" + frame + ".png"));
     ASSERT_EQ(shown.size(), 400u * 720u);
     // Row 45 carries the HUD from column 2 (HudStep 2 on a 400-pixel screen).
     int lit = 0;
     for (int y = 704; y < 720; y++)
         for (int x = 8; x < 16; x++) lit += (shown[size_t(y) * 400 + size_t(x)] & 0xFFFFFF) != 0;
     EXPECT_GT(lit, 0);
+}
+
+// Pure red pixels in text row `row` of a snapshot (the title bar's
+// background on row 1, the start prompt's letters on row 11).
+int RedOnRow(const std::vector<uint32_t>& shot, int width, int row) {
+    int n = 0;
+    for (int y = (row - 1) * 16; y < row * 16; y++)
+        for (int x = 0; x < width; x++) n += shot[size_t(y) * size_t(width) + size_t(x)] == 0xFFFF0000u;
+    return n;
+}
+
+TEST(Program, TitleThenAGameThenTheTitleAgainAndEscEndsThroughTheCredits) {
+    // Tab held at the end of the fifth title pass starts a game (the fly-off
+    // takes frames 6 to 33 on a 1280-wide screen, the game's frames start at
+    // 34, and a snapshot shows what the frame before drew); q at frame 60 ends it and
+    // the title shows again; Esc at frame 90 shows the credits, whose prompt
+    // takes the key of frame 1000 and ends the program in that frame.
+    ScratchDir dir;
+    dir.LinkGameData();
+    WriteWhole(dir.path / "Brindlewake.inf", ConfigText(Config(1280, 720)));
+    WriteWhole(dir.path / "input.txt",
+               "5 key 9 down\n6 key 9 up\n60 key 113 down\n61 key 113 up\n90 key 27 down\n1000 key 32 down\n");
+    fs::create_directory(dir.path / "snap");
+    Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()},
+                                   {"RTL_FRAMES", "400"},
+                                   {"RTL_SNAPSHOT", (dir.path / "snap").string()},
+                                   {"RTL_SNAPSHOT_FRAMES", "3,5,6,36,45,80,90,91"}});
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
+    auto shot = [&](int frame) { return Snapshot(dir.path / "snap" / ("frame_" + std::to_string(frame) + ".png")); };
+    const int w = 1280;
+    for (int frame : {3, 5, 6, 80, 90}) {
+        SCOPED_TRACE(frame);
+        std::vector<uint32_t> title = shot(frame);
+        ASSERT_EQ(title.size(), 1280u * 720u);
+        int bar = RedOnRow(title, w, 1);  // the bar, but for its title's letters
+        EXPECT_GT(bar, 1280 * 16 - 13 * 8 * 16);
+        EXPECT_LT(bar, 1280 * 16);
+        EXPECT_GT(RedOnRow(title, w, 11), 100);  // "PRESS TAB TO START, ESC TO QUIT"
+    }
+    for (int frame : {36, 45}) {
+        SCOPED_TRACE(frame);
+        std::vector<uint32_t> game = shot(frame);
+        ASSERT_EQ(game.size(), 1280u * 720u);
+        EXPECT_EQ(RedOnRow(game, w, 1), 0);
+        int lit = 0;  // the HUD on row 45
+        for (int y = 704; y < 720; y++)
+            for (int x = 0; x < w; x++) lit += (game[size_t(y) * w + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+        EXPECT_GT(lit, 100);
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "snap" / "frame_91.png")) << "the program went on after Esc";
+}
+
+TEST(Program, DesignerModeShowsNoTitle) {
+    ScratchDir dir;
+    dir.LinkGameData();
+    auto config = Config(1280, 720);
+    config[7] = "1";
+    WriteWhole(dir.path / "Brindlewake.inf", ConfigText(config));
+    fs::create_directory(dir.path / "snap");
+    Outcome out = RunProgram(dir, {{"RTL_FRAMES", "3"},
+                                   {"RTL_SNAPSHOT", (dir.path / "snap").string()},
+                                   {"RTL_SNAPSHOT_FRAMES", "2"}});
+    EXPECT_EQ(out.status, 0) << out.err;
+    std::vector<uint32_t> shown = Snapshot(dir.path / "snap" / "frame_2.png");
+    ASSERT_EQ(shown.size(), 1280u * 720u);
+    EXPECT_EQ(RedOnRow(shown, 1280, 1), 0);
+    EXPECT_EQ(RedOnRow(shown, 1280, 11), 0);
+    int lit = 0;  // "Designer Mode! Stage: 1 ..." on row 1 instead
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 160; x++) lit += (shown[size_t(y) * 1280 + size_t(x)] & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(lit, 100);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // search, the spawn lock and emptying the tables.
 #include "world.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 using SpriteCreation = SpriteWorld;
 
@@ -11,96 +13,113 @@ void Init(const char* name, float slot, float x = 10, float y = 20) {
     // Every argument distinct, so a field taking the wrong one shows.
     SpriteInit(x, y, -3, 4, name, 5, 6, 7, 8, 9, slot, 11, 12, 13);
 }
-}  // namespace
 
-TEST_F(SpriteCreation, ActiveFamilyTakesEveryArgumentAndFixedValues) {
-    for (const char* name : {"Ship3", "Boss1", "Bos2a", "Expl1", "Trig-"}) {
-        SCOPED_TRACE(name);
-        ClearTables();
-        ActiveSprites(1).Active = 1;
-        ActiveSprites(2).Frame = 99;  // a free slot's old fields are overwritten
-        Init(name, 0);
-        const ActiveSprite& a = ActiveSprites(2);
-        EXPECT_EQ(a.Name.trimmed(), name);
-        EXPECT_EQ(a.PosX, 10);
-        EXPECT_EQ(a.PosY, 20);
-        EXPECT_EQ(a.SpeedX, -3);
-        EXPECT_EQ(a.SpeedY, 4);
-        EXPECT_EQ(int(a.Size), 5);
-        EXPECT_EQ(int(a.Grow), 6);
-        EXPECT_EQ(int(a.Sound), 7);
-        EXPECT_EQ(int(a.Mode), 8);
-        EXPECT_EQ(int(a.Loops), 9);
-        EXPECT_EQ(int(a.FrameDelay), 11);
-        EXPECT_EQ(int(a.Health), 12);
-        EXPECT_EQ(int(a.Score), 13);
-        EXPECT_EQ(int(a.Frame), 0);
-        EXPECT_EQ(int(a.DelayCount), 0);
-        EXPECT_EQ(int(a.LoopCount), 0);
-        EXPECT_EQ(int(a.Active), 1);
-        EXPECT_EQ(int(a.CollideR), 255);
-        EXPECT_EQ(int(a.CollideG), 1);
-        EXPECT_EQ(int(a.CollideB), 2);
-        EXPECT_EQ(int(a.Direction), 1);
-        EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: 2");
-    }
+// Every numeric field of a record, by name.
+using Fields = std::map<std::string, double>;
+Fields FieldsOf(const ActiveSprite& a) {
+    return {{"Frame", a.Frame},         {"FrameDelay", a.FrameDelay}, {"DelayCount", a.DelayCount},
+            {"Size", a.Size},           {"Grow", a.Grow},             {"Active", a.Active},
+            {"Mode", a.Mode},           {"Loops", a.Loops},           {"LoopCount", a.LoopCount},
+            {"PosX", a.PosX},           {"PosY", a.PosY},             {"SpeedX", a.SpeedX},
+            {"SpeedY", a.SpeedY},       {"Sound", a.Sound},           {"CollideR", a.CollideR},
+            {"CollideG", a.CollideG},   {"CollideB", a.CollideB},     {"Health", a.Health},
+            {"Direction", a.Direction}, {"Score", a.Score}};
+}
+Fields FieldsOf(const LaserSprite& l) {
+    return {{"Frame", l.Frame}, {"FrameDelay", l.FrameDelay}, {"DelayCount", l.DelayCount},
+            {"Size", l.Size},   {"Active", l.Active},         {"PosX", l.PosX},
+            {"PosY", l.PosY},   {"SpeedX", l.SpeedX},         {"SpeedY", l.SpeedY},
+            {"Sound", l.Sound}};
+}
+Fields FieldsOf(const GroundSprite& g) {
+    return {{"Active", g.Active},         {"PosX", g.PosX}, {"PosY", g.PosY},   {"HalfHeight", g.HalfHeight},
+            {"Size", g.Size},             {"Health", g.Health}, {"Speed", g.Speed}, {"Frame", g.Frame}};
+}
+Fields FieldsOf(const PowerUpSprite& p) {
+    return {{"Frame", p.Frame},       {"FrameDelay", p.FrameDelay}, {"DelayCount", p.DelayCount},
+            {"Size", p.Size},         {"Active", p.Active},         {"PosX", p.PosX},
+            {"PosY", p.PosY},         {"SpeedX", p.SpeedX},         {"SpeedY", p.SpeedY},
+            {"CollideR", p.CollideR}, {"CollideG", p.CollideG},     {"CollideB", p.CollideB},
+            {"Score", p.Score}};
+}
+Fields FieldsOf(const ProjectileSprite& p) {
+    return {{"Frame", p.Frame},   {"FrameDelay", p.FrameDelay}, {"DelayCount", p.DelayCount},
+            {"Life", p.Life},     {"Size", p.Size},             {"Active", p.Active},
+            {"PosX", p.PosX},     {"PosY", p.PosY},             {"SpeedX", p.SpeedX},
+            {"SpeedY", p.SpeedY}, {"Sound", p.Sound},           {"CollideR", p.CollideR},
+            {"CollideG", p.CollideG}, {"CollideB", p.CollideB}};
 }
 
-TEST_F(SpriteCreation, PowerUpProjectileAndLaserFamilies) {
-    for (const char* name : {"Heal1", "Heal5", "Upgra", "SLasp", "XLife"}) {
-        SCOPED_TRACE(name);
-        ClearTables();
-        Init(name, 3);
-        const PowerUpSprite& p = PowerUpSprites(1);
-        EXPECT_EQ(p.Name.trimmed(), name);
-        EXPECT_EQ(p.PosX, 10);
-        EXPECT_EQ(p.PosY, 20);
-        EXPECT_EQ(p.SpeedX, -3);
-        EXPECT_EQ(p.SpeedY, 4);
-        EXPECT_EQ(int(p.Size), 5);
-        EXPECT_EQ(int(p.FrameDelay), 11);
-        EXPECT_EQ(int(p.Score), 13);
-        EXPECT_EQ(int(p.Frame), 1);
-        EXPECT_EQ(int(p.DelayCount), 0);
-        EXPECT_EQ(int(p.Active), 1);
-        EXPECT_EQ(int(p.CollideR), 0);
-        EXPECT_EQ(int(p.CollideG), 20);
-        EXPECT_EQ(int(p.CollideB), 1);
-        EXPECT_EQ(CountActive(), 0);
+// Calls f with the table that a slot selector searches.
+template <class F>
+void WithTable(int selector, F f) {
+    switch (selector) {
+        case 0: f(ActiveSprites); break;
+        case 1: f(LaserSprites); break;
+        case 2: f(GroundSprites); break;
+        case 3: f(PowerUpSprites); break;
+        default: f(ProjectileSprites); break;
     }
-    for (const char* name : {"Ball1", "Metal", "Debri", "Lase3", "Lase4"}) {
-        SCOPED_TRACE(name);
-        ClearTables();
-        Init(name, 4);
-        const ProjectileSprite& p = ProjectileSprites(1);
-        EXPECT_EQ(p.Name.trimmed(), name);
-        EXPECT_EQ(p.PosX, 10);
-        EXPECT_EQ(p.PosY, 20);
-        EXPECT_EQ(p.SpeedX, -3);
-        EXPECT_EQ(p.SpeedY, 4);
-        EXPECT_EQ(int(p.Size), 5);
-        EXPECT_EQ(int(p.Sound), 7);
-        EXPECT_EQ(int(p.Life), 9);  // Loops lands in Life
-        EXPECT_EQ(int(p.FrameDelay), 11);
-        EXPECT_EQ(int(p.Frame), 0);
-        EXPECT_EQ(int(p.Active), 1);
-        EXPECT_EQ(int(p.CollideR), 255);
-        EXPECT_EQ(int(p.CollideG), 30);
-        EXPECT_EQ(int(p.CollideB), 1);
-    }
-    for (const char* name : {"Laser", "SLase"}) {
-        SCOPED_TRACE(name);
-        ClearTables();
-        Init(name, 1);
-        const LaserSprite& l = LaserSprites(1);
-        EXPECT_EQ(l.Name.trimmed(), name);
-        EXPECT_EQ(l.PosX, 10);
-        EXPECT_EQ(l.SpeedY, 4);
-        EXPECT_EQ(int(l.Size), 5);
-        EXPECT_EQ(int(l.Sound), 7);
-        EXPECT_EQ(int(l.FrameDelay), 11);
-        EXPECT_EQ(int(l.Frame), 0);
-        EXPECT_EQ(int(l.Active), 1);
+}
+}  // namespace
+
+TEST_F(SpriteCreation, EveryFamilyTakesItsArgumentsAndFixedValues) {
+    // Init passes X 10, Y 20, SpeedX -3, SpeedY 4, Size 5, Grow 6, Sound 7,
+    // Mode 8, Loops 9, FrameDelay 11, Health 12, Score 13.
+    struct Family {
+        int table;  // the selector of the family's own table
+        std::vector<const char*> names;
+        int taken;   // slots in use before, from 1: the record lands in the next
+        Fields want; // the fields the creation sets
+    };
+    const Family families[] = {
+        {0, {"Ship3", "Boss1", "Bos2a", "Expl1", "Trig-"}, 1,
+         {{"PosX", 10}, {"PosY", 20}, {"SpeedX", -3}, {"SpeedY", 4}, {"Size", 5}, {"Grow", 6}, {"Sound", 7},
+          {"Mode", 8}, {"Loops", 9}, {"FrameDelay", 11}, {"Health", 12}, {"Score", 13}, {"Frame", 0},
+          {"DelayCount", 0}, {"LoopCount", 0}, {"Active", 1}, {"CollideR", 255}, {"CollideG", 1}, {"CollideB", 2},
+          {"Direction", 1}}},
+        {3, {"Heal1", "Heal5", "Upgra", "SLasp", "XLife"}, 0,
+         {{"PosX", 10}, {"PosY", 20}, {"SpeedX", -3}, {"SpeedY", 4}, {"Size", 5}, {"FrameDelay", 11}, {"Score", 13},
+          {"Frame", 1}, {"DelayCount", 0}, {"Active", 1}, {"CollideR", 0}, {"CollideG", 20}, {"CollideB", 1}}},
+        {4, {"Ball1", "Metal", "Debri", "Lase3", "Lase4"}, 0,
+         {{"PosX", 10}, {"PosY", 20}, {"SpeedX", -3}, {"SpeedY", 4}, {"Size", 5}, {"Sound", 7},
+          {"Life", 9},  // Loops lands in Life
+          {"FrameDelay", 11}, {"Frame", 0}, {"DelayCount", 0}, {"Active", 1}, {"CollideR", 255}, {"CollideG", 30},
+          {"CollideB", 1}}},
+        {1, {"Laser", "SLase"}, 0,
+         {{"PosX", 10}, {"PosY", 20}, {"SpeedX", -3}, {"SpeedY", 4}, {"Size", 5}, {"Sound", 7}, {"FrameDelay", 11},
+          {"Frame", 0}, {"DelayCount", 0}, {"Active", 1}}},
+        {2, {"Dirt5"}, 0,
+         {{"PosX", 15},  // X + Size: the left edge at X
+          {"PosY", 20}, {"Speed", -3}, {"Size", 5}, {"Health", 12}, {"HalfHeight", 33}, {"Frame", 5},
+          {"Active", 1}}},
+    };
+    for (const Family& f : families) {
+        for (const char* name : f.names) {
+            SCOPED_TRACE(name);
+            ClearTables();
+            WithTable(f.table, [&](auto& t) {
+                for (int i = 1; i <= f.taken; ++i) t(i).Active = 1;
+                t(f.taken + 1).Frame = 99;  // a free slot's old fields are overwritten
+            });
+            Init(name, float(f.table));
+            WithTable(f.table, [&](auto& t) {
+                const auto& r = t(f.taken + 1);
+                if constexpr (requires { r.Name; }) {
+                    EXPECT_EQ(r.Name.trimmed(), name);
+                }
+                const Fields got = FieldsOf(r);
+                for (const auto& [field, value] : f.want) EXPECT_EQ(got.at(field), value) << field;
+            });
+            // Nothing lands in another table.
+            for (int table = 0; table <= 4; ++table)
+                WithTable(table, [&](auto& t) {
+                    int in_use = 0;
+                    for (int i = 1; i <= t.high; ++i) in_use += t(i).Active == 1;
+                    EXPECT_EQ(in_use, table == f.table ? f.taken + 1 : 0) << "table " << table;
+                });
+            EXPECT_EQ(Game.SubData.trimmed(), "-SpriteInit: " + std::to_string(f.taken + 1));
+        }
     }
 }
 

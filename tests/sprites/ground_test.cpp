@@ -104,6 +104,28 @@ TEST_F(GroundTiles, GroundTriggerFlagAndRetirement) {
     EXPECT_EQ(GroundSprites(1).PosX, -52);
 }
 
+TEST_F(GroundTiles, GroundTriggerSetsTheFlagRightOfXOneAndClearsItLeftOfIt) {
+    // The flag is judged after the move.
+    struct {
+        const char* name;
+        float x, speed;
+        int before, after;
+    } cases[] = {
+        {"Trig+", 1.5f, 0, 0, 1},    {"Trig+", 1, 0, 0, 0},   {"Trig+", 1, 0, 1, 1},
+        {"Trig+", 0.5f, 0, 1, 0},    {"Trig+", 2.5f, -1.5f, 0, 0}, {"Trig+", 0.5f, 1.5f, 0, 1},
+        {"Dirt5", 1.5f, 0, 0, 0},    {"Dirt5", 0.5f, 0, 1, 1},  // only a trigger touches it
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.x << " moving " << c.speed << ", flag "
+                                        << c.before);
+        ClearTables();
+        SpriteInit(c.x, 294, c.speed, 0, c.name, 0, 0, 1, 1, 0, 2, 0, 1, 0);
+        TriggerFlag = c.before;
+        ScrollGround();
+        EXPECT_EQ(int(TriggerFlag), c.after);
+    }
+}
+
 TEST_F(GroundTiles, ScrollDrawsTheRockBehindABlock) {
     // A block picture with a see-through pixel: the rock shows through it.
     const int32_t holed = image_new(4, 4, 32);

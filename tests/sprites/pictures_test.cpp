@@ -2,38 +2,22 @@
 // a missing file leaving -1 in its entry alone.
 #include "world.h"
 
+#include "common/picture_tables.h"
+
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
-    std::function<int32_t&(int)> entry;
-    int count;
-};
-
-// The tables in loading order, with the entries each row loads.
-std::vector<Row> Rows() {
-    auto t = [](auto& table) { return [&table](int i) -> int32_t& { return table(i); }; };
-    auto single = [](int32_t& h) { return [&h](int) -> int32_t& { return h; }; };
-    return {{t(AsteroidImages), 3},      {t(BallImages), 4},       {single(Boss1Image), 1},
-            {t(Boss2Images), 3},         {t(Boss3Images), 4},      {t(Boss4Images), 3},
-            {single(LaserImage), 1},     {t(Health1Images), 4},    {t(Health5Images), 4},
-            {t(SpeedImages), 4},         {t(SpecialPickupImages), 4}, {t(LifeImages), 4},
-            {t(SpecialBeamImages), 17},  {t(Laser3Images), 7},     {single(Laser4Image), 1},
-            {t(LightningImages), 8},     {t(ShipImages), 8},       {t(Explosion1Images), 14},
-            {t(Explosion2Images), 6},    {t(TeleportImages), 10},  {t(ShrapImages), 8},
-            {t(StarImages), 3},          {t(FlameImages), 4},      {t(PlayerImages), 7}};
-}
-
 class PictureLoading : public SpriteWorld {
 protected:
     void SetUp() override {
         SpriteWorld::SetUp();
-        for (const Row& r : Rows())
-            for (int i = 1; i <= r.count; ++i) r.entry(i) = 0;
+        for (const PictureTable& r : picture_tables())
+            for (int i = 1; i <= int(r.files.size()); ++i) r.entry(i) = 0;
         for (int i = 0; i <= 12; ++i) TileImages(i) = 777;
         LightningImages(9) = LightningImages(10) = 0;
     }
@@ -49,8 +33,8 @@ TEST_F(PictureLoading, AllLoadInTableOrder) {
     LoadImages();
     int32_t expected = 0;
     int loads = 0;
-    for (const Row& r : Rows()) {
-        for (int i = 1; i <= r.count; ++i, ++loads) {
+    for (const PictureTable& r : picture_tables()) {
+        for (int i = 1; i <= int(r.files.size()); ++i, ++loads) {
             int32_t h = r.entry(i);
             ASSERT_LE(h, -2) << "load " << loads;
             if (loads > 0) {
@@ -58,7 +42,7 @@ TEST_F(PictureLoading, AllLoadInTableOrder) {
             }
             expected = h - 1;
         }
-        if (r.count > 1) {
+        if (r.files.size() > 1) {
             EXPECT_EQ(r.entry(0), 0);
         }
     }
@@ -66,6 +50,29 @@ TEST_F(PictureLoading, AllLoadInTableOrder) {
     EXPECT_EQ(LightningImages(9), 0);
     EXPECT_EQ(LightningImages(10), 0);
     for (int i = 0; i <= 12; ++i) EXPECT_EQ(TileImages(i), 777);
+}
+
+TEST_F(PictureLoading, EveryEntryHoldsThePictureOfItsOwnFile) {
+    fs::current_path(BW2_GAME_DIR);
+    LoadImages();
+    using Picture = std::tuple<int, int, std::vector<uint32_t>>;
+    auto picture = [](int32_t h) {
+        const uint32_t* px = image_pixels(h);
+        const int w = image_width(h), ht = image_height(h);
+        return Picture{w, ht, std::vector<uint32_t>(px, px + size_t(w) * size_t(ht))};
+    };
+    // Compared by content: two entries swapped show unless their files look
+    // alike, and then the swap shows nowhere in the game either.
+    for (const PictureTable& r : picture_tables()) {
+        for (int i = 1; i <= int(r.files.size()); ++i) {
+            SCOPED_TRACE(testing::Message() << r.table << "(" << i << ") from " << r.files[size_t(i - 1)]);
+            const int32_t own = image_load("Images\\" + r.files[size_t(i - 1)] + ".png");
+            ASSERT_LE(own, -2);
+            ASSERT_LE(r.entry(i), -2);
+            EXPECT_TRUE(picture(r.entry(i)) == picture(own));
+            image_free(own);
+        }
+    }
 }
 
 TEST_F(PictureLoading, MissingFileLeavesOnlyItsEntryInvalid) {
@@ -95,8 +102,8 @@ TEST_F(PictureLoading, MissingFileLeavesOnlyItsEntryInvalid) {
         LoadImages();
         EXPECT_EQ(c.entry(), -1);
         int invalid = 0;
-        for (const Row& r : Rows())
-            for (int i = 1; i <= r.count; ++i) invalid += r.entry(i) > -2;
+        for (const PictureTable& r : picture_tables())
+            for (int i = 1; i <= int(r.files.size()); ++i) invalid += r.entry(i) > -2;
         EXPECT_EQ(invalid, 1);
         fs::current_path(start_);
     }

@@ -24,6 +24,13 @@ TEST_F(PowerUpLife, DropTestsInOrderFirstWinEndsTheDraws) {
         {{0.9f, 0.9f, 0.9f, 0.0f}, "SLasp", 10, 4},
         {{0.9f, 0.9f, 0.9f, 0.9f, 0.0019f}, "XLife", 10, 5},
         {{0.9f, 0.9f, 0.9f, 0.9f, 0.0021f}, nullptr, 0, 5},
+        // Each chance is exactly its percentage: just under it wins, just over
+        // it (5, 2, 1, 2 and 0.2 %) all five miss.
+        {{0.0499f}, "Heal1", 10, 1},
+        {{0.9f, 0.0199f}, "Heal5", 15, 2},
+        {{0.9f, 0.9f, 0.0099f}, "Upgra", 15, 3},
+        {{0.9f, 0.9f, 0.9f, 0.0199f}, "SLasp", 10, 4},
+        {{0.0501f, 0.0201f, 0.0101f, 0.0201f, 0.0021f}, nullptr, 0, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dropped ? c.dropped : "none");

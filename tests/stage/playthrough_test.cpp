@@ -1,13 +1,17 @@
-// Both real stages played to their end by the real program on the virtual
-// clock, in designer mode (the ship parked out of harm's way), so a broken
-// stage file, picture or script fails here.
+// The real stages played by the real program on the virtual clock, in
+// designer mode (the ship parked out of harm's way), each up to its boss
+// line, so a broken stage file, picture or script fails here. A parked ship
+// never shoots, so no boss would ever go: the bosses are the campaign
+// test's (tests/campaign).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -15,7 +19,7 @@ namespace {
 
 struct GameRun {
     int status;
-    bool startedPlaying, stillRunningLate, errorReport;
+    bool startedPlaying, threeMinutesIn, pastFourMinutes, stillRunningLate, errorReport;
     std::string reportCode;  // the report's error code line
 };
 
@@ -35,15 +39,22 @@ fs::path GameFolder(const std::string& name, const std::string& stage, bool desi
 
 GameRun Play(const fs::path& home) {
     fs::create_directories(home / "snap");
-    // A stage that never ends stops at the frame limit with its late picture taken.
+    // Tab held from the start: outside designer mode the title screen starts
+    // the game after its first pass.
+    std::ofstream(home / "input.txt", std::ios::binary) << "0 key 9 down\n";
+    // A stage that never ends stops at the frame limit with its late picture
+    // taken; pictures 3 and 4 minutes after the stage start (which takes five
+    // seconds) tell how long it ran.
     std::string cmd = "cd '" + home.string() +
-                      "' && RTL_DISPLAY=headless RTL_CLOCK=virtual RTL_SEED=11 RTL_HOME=. "
-                      "RTL_FRAMES=40000 RTL_SNAPSHOT=snap RTL_SNAPSHOT_FRAMES=3000,39000 '" BW2_EXE
+                      "' && RTL_DISPLAY=headless RTL_CLOCK=virtual RTL_SEED=11 RTL_HOME=. RTL_INPUT=input.txt "
+                      "RTL_FRAMES=40000 RTL_SNAPSHOT=snap RTL_SNAPSHOT_FRAMES=3000,11100,14700,39000 '" BW2_EXE
                       "' > run.log 2>&1";
     int raw = std::system(cmd.c_str());
     GameRun r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.startedPlaying = fs::exists(home / "snap" / "frame_3000.png");
+    r.threeMinutesIn = fs::exists(home / "snap" / "frame_11100.png");
+    r.pastFourMinutes = fs::exists(home / "snap" / "frame_14700.png");
     r.stillRunningLate = fs::exists(home / "snap" / "frame_39000.png");
     r.errorReport = fs::exists(home / "Error.txt");
     if (r.errorReport) {
@@ -54,8 +65,25 @@ GameRun Play(const fs::path& home) {
     return r;
 }
 
-GameRun PlayInDesignerMode(const std::string& stage) {
-    return Play(GameFolder(fs::path(stage).stem().string(), stage, true));
+// The stage file of the game folder cut just before its boss line and
+// ended there, so that designer mode ends the program at that point.
+GameRun PlayUpToTheBoss(const std::string& stage, const std::string& boss) {
+    std::string name = stage.substr(stage.rfind('\\') + 1);
+    fs::path home = GameFolder(fs::path(name).stem().string(), stage, true);
+    std::ifstream in(fs::path(BW2_GAME_DIR) / "Stages" / name, std::ios::binary);
+    std::string text, line;
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == boss) {
+            found = true;
+            break;
+        }
+        text += line + "\r\n";
+    }
+    EXPECT_TRUE(found) << stage << " has no boss line " << boss;
+    std::ofstream(home / "Stages" / name, std::ios::binary) << text << "end\r\n" << stage << "\r\n";
+    return Play(home);
 }
 
 // A game folder with one more stage file of these lines (CR LF ended).
@@ -68,14 +96,25 @@ fs::path WithStage(const std::string& name, const std::vector<std::string>& line
 
 }  // namespace
 
-TEST(Playthrough, BothStagesRunToTheirEnd) {
-    for (const char* stage : {"Stages\\Stage1.txt", "Stages\\Stage2.txt"}) {
-        SCOPED_TRACE(stage);
-        GameRun r = PlayInDesignerMode(stage);
+// Each stage plays three to four minutes before its boss comes.
+TEST(Playthrough, EveryStageRunsUpToItsBoss) {
+    struct {
+        const char* stage;
+        const char* boss;
+    } stages[] = {{"Stages\\Stage1.txt", "!"}, {"Stages\\Stage2.txt", "@"},
+                  {"Stages\\Stage3.txt", "#"}, {"Stages\\Stage4.txt", "$"}};
+    // The four runs side by side.
+    std::vector<std::future<GameRun>> runs;
+    for (const auto& s : stages) runs.push_back(std::async(std::launch::async, PlayUpToTheBoss, s.stage, s.boss));
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(stages[i].stage);
+        GameRun r = runs[i].get();
         EXPECT_EQ(r.status, 0);
-        EXPECT_FALSE(r.errorReport);
+        EXPECT_FALSE(r.errorReport) << r.reportCode;
         EXPECT_TRUE(r.startedPlaying);
-        EXPECT_FALSE(r.stillRunningLate);  // ended by its "end" or "gameover" line
+        EXPECT_TRUE(r.threeMinutesIn);
+        EXPECT_FALSE(r.pastFourMinutes);
+        EXPECT_FALSE(r.stillRunningLate);  // ended by the "end" in place of its boss
     }
 }
 

@@ -67,15 +67,17 @@ TEST_F(StageFile, TheStageTuneIsOpenedOncePerStage) {
     EXPECT_TRUE(sound_is_playing(a));
     EXPECT_FALSE(sound_is_playing(IntroMusic));
 
-    // A respawn restarts the open tune and stops the boss tune; the name
-    // read is not used.
+    // A respawn restarts the open tune and stops the boss tune and the intro
+    // tune (looping after Boss4's death); the name read is not used.
     sound_play(BossMusic);
+    sound_loop(IntroMusic);
     ASSERT_TRUE(sound_is_playing(BossMusic));
     Stage({"b.mp3", "NONE", "x"});
     LoadStageHeader();
     EXPECT_EQ(LevelMusic, a);
     EXPECT_TRUE(sound_is_playing(a));
     EXPECT_FALSE(sound_is_playing(BossMusic));
+    EXPECT_FALSE(sound_is_playing(IntroMusic));
 
     // The next stage opens its own.
     Game.LevelMusicLoaded = 0;
