@@ -173,7 +173,7 @@ int child_main(int argc, char** argv, const std::string& file) {
 
 struct Options {
     std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}};
-    std::vector<std::string> stages{"Stage1", "Stage2"};
+    std::vector<std::string> stages;  // every Stages/Stage*.txt of the game folder
     std::vector<std::string> modes{"designer", "pilot"};
     std::string window = "auto";  // auto, no, only
     int repeat = 3;
@@ -189,7 +189,7 @@ struct Options {
         "  --quick              one repeat, Stage1 only\n"
         "  --repeat N           runs of each configuration, the least time of each frame kept (3)\n"
         "  --sizes WxH,...      (1280x720,1920x1080)\n"
-        "  --stages S,...       stage files in Stages/ (Stage1,Stage2)\n"
+        "  --stages S,...       stage files in Stages/ (every Stage*.txt there)\n"
         "  --modes M,...        designer, pilot (both)\n"
         "  --window auto|no|only  runs with a window under Xvfb too, when it is installed (auto)\n"
         "  --audio null|default OpenAL Soft's silent device, or whatever the machine has (null)\n"
@@ -263,7 +263,7 @@ fs::path game_folder(const Options& o, int w, int h, const std::string& stage, b
 fs::path pilot_script(int w, int h) {
     fs::path file = g_work / ("pilot_" + std::to_string(w) + "x" + std::to_string(h) + ".txt");
     std::ofstream f(file, std::ios::binary);
-    f << "# bw2_frames pilot\n";
+    f << "# bw2_frames pilot: Tab passes the title screen\n1 key 9 down\n3 key 9 up\n";
     for (long frame = 0; frame < kFrameCap; frame += 2) {
         double t = double(frame);
         int x = int(w * (0.12 + 0.08 * std::sin(t / 173.0)));
@@ -645,6 +645,13 @@ int main(int argc, char** argv) {
     if (!fs::exists(fs::path(o.game_dir) / "Stages")) {
         std::fprintf(stderr, "no game folder at %s (build the game data first)\n", o.game_dir.c_str());
         return 1;
+    }
+    if (o.stages.empty()) {
+        for (const auto& e : fs::directory_iterator(fs::path(o.game_dir) / "Stages")) {
+            const std::string name = e.path().stem().string();
+            if (name.rfind("Stage", 0) == 0 && e.path().extension() == ".txt") o.stages.push_back(name);
+        }
+        std::sort(o.stages.begin(), o.stages.end());
     }
     g_work = fs::temp_directory_path() / ("bw2_frames_" + std::to_string(::getpid()));
     fs::create_directories(g_work);
