@@ -129,7 +129,7 @@ void on_presented(double upload, double draw) {
 void on_frame(long) {
     const auto t = Clock::now();
     int64_t i = g_rec.head->frames.load();
-    if (i >= kFrameCap) {
+    if (i >= g_rec.head->frame_cap) {
         g_rec.head->end = EndCap;
         throw rtl_program_end{0};
     }
@@ -161,6 +161,8 @@ int child_main(int argc, char** argv, const std::string& file) {
     g_rec.head->frames = 0;
     g_rec.head->presents = 0;
     g_rec.head->end = EndProgram;
+    const char* cap = std::getenv("BW2_FRAMES_CAP");
+    g_rec.head->frame_cap = std::clamp<int64_t>(cap ? std::atol(cap) : kFrameCap, 1, kFrameCap);
     RtlBenchHooks hooks;
     hooks.frame = on_frame;
     hooks.copied = on_copied;
@@ -177,6 +179,7 @@ struct Options {
     std::vector<std::string> modes{"designer", "pilot"};
     std::string window = "auto";  // auto, no, only
     int repeat = 3;
+    long frames = 20000;  // at most this many frames of a stage
     bool startup = true;
     std::string audio = "null";  // ALSOFT_DRIVERS for the runs; "default" leaves it
     std::string game_dir = BW2_GAME_DIR, exe = BW2_EXE;
@@ -188,6 +191,8 @@ struct Options {
         "bw2_frames: whole frames of the game, against a memcpy of one frame\n"
         "  --quick              one repeat, Stage1 only\n"
         "  --repeat N           runs of each configuration, the least time of each frame kept (3)\n"
+        "  --frames N           at most N frames of a stage (20000): a boss never beaten in\n"
+        "                       designer mode holds its stage up for good\n"
         "  --sizes WxH,...      (1280x720,1920x1080)\n"
         "  --stages S,...       stage files in Stages/ (every Stage*.txt there)\n"
         "  --modes M,...        designer, pilot (both)\n"
@@ -221,6 +226,7 @@ Options parse(int argc, char** argv) {
         if (a == "--help" || a == "-h") usage(0);
         else if (a == "--quick") o.repeat = 1, o.stages = {"Stage1"};
         else if (a == "--repeat") o.repeat = std::max(1, std::atoi(next().c_str()));
+        else if (a == "--frames") o.frames = std::clamp(std::atol(next().c_str()), 10L, long(kFrameCap) - 1);
         else if (a == "--stages") o.stages = split(next());
         else if (a == "--modes") o.modes = split(next());
         else if (a == "--window") o.window = next();
@@ -263,8 +269,10 @@ fs::path game_folder(const Options& o, int w, int h, const std::string& stage, b
 fs::path pilot_script(int w, int h) {
     fs::path file = g_work / ("pilot_" + std::to_string(w) + "x" + std::to_string(h) + ".txt");
     std::ofstream f(file, std::ios::binary);
-    f << "# bw2_frames pilot: Tab passes the title screen\n1 key 9 down\n3 key 9 up\n";
+    f << "# bw2_frames pilot\n";
     for (long frame = 0; frame < kFrameCap; frame += 2) {
+        if (frame == 2) f << "1 key 9 down\n";  // Tab passes the title screen
+        if (frame == 4) f << "3 key 9 up\n";
         double t = double(frame);
         int x = int(w * (0.12 + 0.08 * std::sin(t / 173.0)));
         int y = int(h * (0.5 + 0.36 * std::sin(t / 61.0) * std::cos(t / 407.0)));
@@ -516,6 +524,7 @@ Run run_game_child(const Options& o, const fs::path& home, const fs::path* input
     env.set("RTL_SEED", "11");
     env.set("RTL_HOME", home.string());
     if (input) env.set("RTL_INPUT", input->string());
+    env.set("BW2_FRAMES_CAP", std::to_string(o.frames));
     const fs::path file = home / "records.bin";
     Records rec = map_records(file.string(), true);
     ChildResult c = run({self_exe(), "--child", file.string()}, env, home / "run.log");
