@@ -349,13 +349,21 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
         return;
     }
     const int n = x2 - x1 + 1;
+    const uint32_t over_rest = blend_pixel(img->rest, c);
     for (int y = y1; y <= y2; ++y) {
-        image_open_row(img, y, x1, x2 + 1);
-        uint32_t* row = img->px.data() + size_t(y) * img->width + x1;
-        if (opaque)
-            fill_pixels(row, size_t(n), c);
-        else
-            blend_solid_span(row, n, c);
+        const RowRuns fresh = image_open_row_split(img, y, x1, x2 + 1);
+        uint32_t* line = img->px.data() + size_t(y) * img->width;
+        if (opaque) {
+            fill_pixels(line + x1, size_t(n), c);
+            continue;
+        }
+        int at = x1;
+        for (auto [a, b] : fresh) {
+            if (a > at) blend_solid_span(line + at, a - at, c);
+            fill_pixels(line + a, size_t(b - a), over_rest);
+            at = b;
+        }
+        if (at <= x2) blend_solid_span(line + at, x2 + 1 - at, c);
     }
     image_changed(img);
 }
@@ -448,6 +456,22 @@ void draw_fill(double x, double y, uint32_t fill, uint32_t border, rtl_loc loc) 
 
 namespace {
 
+void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c);
+
+// n source pixels over row y of dst from x: onto dst's own pixels where its
+// chunks hold them, onto its rest in one pass where they did not.
+void blend_onto_row(Image* dst, int y, int x, const uint32_t* s, int n) {
+    const RowRuns fresh = image_open_row_split(dst, y, x, x + n);
+    uint32_t* line = dst->px.data() + size_t(y) * dst->width;
+    int at = x;
+    for (auto [a, b] : fresh) {
+        if (a > at) blend_row(line + at, s + (at - x), a - at);
+        over_color_row(line + a, s + (a - x), b - a, dst->rest);
+        at = b;
+    }
+    if (at < x + n) blend_row(line + at, s + (at - x), x + n - at);
+}
+
 // One row of an unscaled copy: dst row y, pixels [x1, x2), from src row sy
 // starting at src column x1 - off. The chunks of src not drawn are one
 // colour, so only the drawn ones are read.
@@ -456,10 +480,8 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
     const uint64_t* sd = src->drawn.data() + size_t(sy) * src->words;
     const uint32_t* srow = src->px.data() + size_t(sy) * src->width;
     uint32_t* drow = dst->px.data() + size_t(y) * dst->width;
-    chunk_runs(x1 - off, x2 - off, [sd](int i) { return sd[i]; }, [&](int a, int b) {
-        image_open_row(dst, y, a + off, b + off);
-        blend_row(drow + a + off, srow + a, b - a);
-    });
+    chunk_runs(x1 - off, x2 - off, [sd](int i) { return sd[i]; },
+               [&](int a, int b) { blend_onto_row(dst, y, a + off, srow + a, b - a); });
     if ((rs >> 24) == 0) return;
     chunk_runs(x1 - off, x2 - off, [sd](int i) { return ~sd[i]; }, [&](int a, int b) {
         image_open_row(dst, y, a + off, b + off);
@@ -470,32 +492,72 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
     });
 }
 
+#if defined(RTL_HAVE_AVX2)
+__attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i cv = _mm256_set1_epi32(int(c));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_testz_si256(a, a)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), cv);
+        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
+        } else if ((c >> 24) == 0) {
+            // Over a see-through colour every visible source pixel replaces.
+            __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(cv, v, visible));
+        } else {
+            for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(c, s[k]);
+        }
+    }
+    for (; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+}
+#endif
+
+// Source pixels over a destination that is one colour there, in one pass:
+// the destination's pixels are not read, so they need not be written first.
+RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+    if ((c >> 24) == 0xFF) {
+        // Onto opaque pixels the blend has its own fast loop.
+        fill_pixels(d, size_t(n), c);
+        blend_row(d, s, n);
+        return;
+    }
+#if defined(RTL_HAVE_AVX2)
+    if (has_avx2) return over_color_row_avx2(d, s, n, c);
+#endif
+    for (int i = 0; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+}
+
 // The whole of src over the whole of dst, same size, when what src has not
 // drawn comes out one colour: dst is one colour, or src's rest is opaque.
-// dst takes over src's drawn chunks; of the others only those whose pixels
-// are not already the new rest colour are written.
+// dst takes over src's drawn chunks, each written once: blended onto dst's
+// own pixels where dst has drawn, else onto dst's one colour. Its other
+// chunks are left as they are, stale where they held drawing.
 RTL_HOT void copy_whole(Image* dst, const Image* src) {
-    const uint32_t rest = blend_pixel(dst->rest, src->rest);
-    const bool stale = dst->whole_rest;
-    const uint64_t behind = dst->rest != dst->rest_px ? ~uint64_t(0) : 0;
-    const uint64_t repaint = dst->rest_px != rest ? ~uint64_t(0) : 0;
+    const uint32_t under = dst->rest;
+    const uint32_t rest = blend_pixel(under, src->rest);
+    const uint64_t live = dst->whole_rest ? 0 : ~uint64_t(0);  // dst's drawn chunks are true
     const int w = dst->width;
     for (int y = 0; y < dst->height; ++y) {
         uint32_t* d = dst->px.data() + size_t(y) * w;
         const uint32_t* s = src->px.data() + size_t(y) * w;
         uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
+        uint64_t* st = dst->stale.data() + size_t(y) * dst->words;
         const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
-        // Under src's drawn chunks dst needs its true pixels first.
-        chunk_runs(0, w, [&](int i) { return sd[i] & (stale ? dd[i] | behind : ~dd[i] & behind); },
-                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), dst->rest); });
-        chunk_runs(0, w, [&](int i) { return sd[i]; },
+        chunk_runs(0, w, [&](int i) { return sd[i] & dd[i] & live; },
                    [&](int a, int b) { blend_row(d + a, s + a, b - a); });
-        chunk_runs(0, w, [&](int i) { return ~sd[i] & (dd[i] | repaint); },
-                   [&](int a, int b) { fill_pixels(d + a, size_t(b - a), rest); });
-        std::copy(sd, sd + src->words, dd);
+        chunk_runs(0, w, [&](int i) { return sd[i] & ~(dd[i] & live); },
+                   [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
+        for (int i = 0; i < dst->words; ++i) {
+            st[i] = ~sd[i] & (st[i] | dd[i]);
+            dd[i] = sd[i];
+        }
     }
     dst->whole_rest = false;
-    dst->rest = dst->rest_px = rest;
+    dst->rest = rest;
 }
 
 // The whole of src scaled (nearest pixel) into the box, mirrored on an axis
@@ -527,21 +589,31 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2)
         return;
     }
     image_sync(src);
-    std::vector<int> xmap(n);
-    for (int i = 0; i < n; ++i) {
-        int64_t k = cx0 + i - bl;
-        int64_t s = (2 * k + 1) * sw / (2 * bw);
-        xmap[i] = int(mx ? sw - 1 - s : s);
+    // Columns one to one (only the rows stretched): the source rows as they are.
+    const bool columns_as_is = !mx && bw == sw;
+    // Kept from call to call: no allocation per draw.
+    static thread_local std::vector<int> xmap;
+    static thread_local std::vector<uint32_t> gathered;
+    if (!columns_as_is) {
+        if (xmap.size() < size_t(n)) xmap.resize(size_t(n));
+        if (gathered.size() < size_t(n)) gathered.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            int64_t k = cx0 + i - bl;
+            int64_t s = (2 * k + 1) * sw / (2 * bw);
+            xmap[i] = int(mx ? sw - 1 - s : s);
+        }
     }
-    std::vector<uint32_t> gathered(n);
     for (int y = cy0; y <= cy1; ++y) {
         int64_t k = y - bt;
         int64_t sy = (2 * k + 1) * sh / (2 * bh);
         if (my) sy = sh - 1 - sy;
         const uint32_t* srow = src->px.data() + size_t(sy) * sw;
-        for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
-        image_open_row(dst, y, cx0, cx1 + 1);
-        blend_row(dst->px.data() + size_t(y) * dst->width + cx0, gathered.data(), n);
+        const uint32_t* from = srow + (cx0 - bl);
+        if (!columns_as_is) {
+            for (int i = 0; i < n; ++i) gathered[i] = srow[xmap[i]];
+            from = gathered.data();
+        }
+        blend_onto_row(dst, y, cx0, from, n);
     }
     image_changed(dst);
 }

@@ -65,6 +65,7 @@ int32_t add_image(std::unique_ptr<Image> img, bool all_black) {
     const int chunks = (img->width + chunk_px - 1) / chunk_px;
     img->words = (chunks + 63) / 64;
     img->drawn.assign(size_t(img->height) * img->words, all_black ? 0 : ~uint64_t(0));
+    img->stale.assign(img->drawn.size(), 0);
     img->rest = img->rest_px = 0xFF000000u;
     images.push_back(std::move(img));
     return -static_cast<int32_t>(images.size()) - 1;
@@ -162,14 +163,14 @@ void fill_chunks(Image* img, int y, W mask, uint32_t c) {
     chunk_runs(0, img->width, mask, [&](int a, int b) { fill_pixels(row + a, size_t(b - a), c); });
 }
 
-// Out of whole_rest: the stale drawn chunks become rest_px like the rest.
+// Out of whole_rest: the drawn chunks become stale, written only when
+// they are drawn on again (or synced).
 void leave_whole_rest(Image* img) {
     if (!img->whole_rest) return;
-    for (int y = 0; y < img->height; ++y) {
-        const uint64_t* d = drawn_row(img, y);
-        fill_chunks(img, y, [d](int i) { return d[i]; }, img->rest_px);
+    for (size_t i = 0; i < img->drawn.size(); ++i) {
+        img->stale[i] |= img->drawn[i];
+        img->drawn[i] = 0;
     }
-    std::fill(img->drawn.begin(), img->drawn.end(), 0);
     img->whole_rest = false;
 }
 
@@ -179,21 +180,28 @@ void image_sync(Image* img) {
     if (img->whole_rest && img->rest != img->rest_px) {
         fill_pixels(img->px.data(), img->px.size(), img->rest);
         std::fill(img->drawn.begin(), img->drawn.end(), 0);
+        std::fill(img->stale.begin(), img->stale.end(), 0);
         img->rest_px = img->rest;
         img->whole_rest = false;
         return;
     }
     leave_whole_rest(img);
-    if (img->rest == img->rest_px) return;
+    const bool behind = img->rest != img->rest_px;
     for (int y = 0; y < img->height; ++y) {
         const uint64_t* d = drawn_row(img, y);
-        fill_chunks(img, y, [d](int i) { return ~d[i]; }, img->rest);
+        uint64_t* st = img->stale.data() + size_t(y) * img->words;
+        if (behind)
+            fill_chunks(img, y, [d](int i) { return ~d[i]; }, img->rest);
+        else
+            fill_chunks(img, y, [st](int i) { return st[i]; }, img->rest);
+        std::fill(st, st + img->words, 0);
     }
     img->rest_px = img->rest;
 }
 
 void image_forget(Image* img) {
     std::fill(img->drawn.begin(), img->drawn.end(), ~uint64_t(0));
+    std::fill(img->stale.begin(), img->stale.end(), 0);
     img->whole_rest = false;
 }
 
@@ -201,16 +209,63 @@ void image_open_row(Image* img, int y, int x1, int x2) {
     if (x1 >= x2) return;
     leave_whole_rest(img);
     uint64_t* d = drawn_row(img, y);
+    uint64_t* st = img->stale.data() + size_t(y) * img->words;
     const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
-    const bool behind = img->rest != img->rest_px;
+    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
     for (int i = c1 / 64; i <= c2 / 64; ++i) {
         const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
         const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
         const uint64_t fresh = span & ~d[i];
         if (!fresh) continue;
         d[i] |= fresh;
-        if (behind) fill_chunks(img, y, [&](int k) { return k == i ? fresh : 0; }, img->rest);
+        const uint64_t fill = fresh & (behind | st[i]);
+        st[i] &= ~fresh;
+        if (fill) fill_chunks(img, y, [&](int k) { return k == i ? fill : 0; }, img->rest);
     }
+}
+
+namespace {
+// Drawing happens on the logic thread alone. A row has at most 1024 chunks
+// (max_side), so at most 512 runs of them with gaps between.
+std::pair<int, int> split_runs[513];
+}
+
+RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
+    int n = 0;
+    if (x1 >= x2) return {split_runs, 0};
+    leave_whole_rest(img);
+    uint64_t* d = drawn_row(img, y);
+    uint64_t* st = img->stale.data() + size_t(y) * img->words;
+    uint32_t* row = px_row(img, y);
+    const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
+    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+    const uint32_t rest = img->rest;
+    for (int i = c1 / 64; i <= c2 / 64; ++i) {
+        const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
+        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
+        const uint64_t fresh = span & ~d[i];
+        if (!fresh) continue;
+        d[i] |= fresh;
+        uint64_t fill = fresh & (behind | st[i]);
+        st[i] &= ~fresh;
+        // Each run of chunks to fill: rest outside [x1, x2), the caller inside.
+        while (fill) {
+            const int b0 = __builtin_ctzll(fill);
+            const uint64_t ones = ~(fill >> b0);
+            const int e0 = ones == 0 ? 64 : b0 + __builtin_ctzll(ones);
+            fill = e0 >= 64 ? 0 : fill & (~uint64_t(0) << e0);
+            const int a = (i * 64 + b0) * chunk_px, b = std::min(img->width, (i * 64 + e0) * chunk_px);
+            if (a < x1) fill_pixels(row + a, size_t(std::min(b, x1) - a), rest);
+            if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), rest);
+            const int ia = std::max(a, x1), ib = std::min(b, x2);
+            if (ia >= ib) continue;
+            if (n > 0 && split_runs[n - 1].second == ia)
+                split_runs[n - 1].second = ib;
+            else
+                split_runs[n++] = {ia, ib};
+        }
+    }
+    return {split_runs, n};
 }
 
 void image_set_all(Image* img, uint32_t color) {

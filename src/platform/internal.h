@@ -2,11 +2,13 @@
 #pragma once
 
 #include "platform.h"
+#include "testing.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rtl {
@@ -45,6 +47,9 @@ struct Image {
     // text.cpp only image_get / image_try are used, and they bring px up to
     // date first.
     std::vector<uint64_t> drawn;  // `words` words a row, chunk c at bit c % 64
+    // Chunks not drawn whose px are left from before, not rest_px (their
+    // true colour is still rest): written only when drawn on or synced.
+    std::vector<uint64_t> stale;
     int words = 0;
     uint32_t rest = 0xFF000000u, rest_px = 0xFF000000u;
     bool whole_rest = false;
@@ -66,6 +71,16 @@ Image* dest_peek(const rtl_loc& loc);           // raises 258
 void image_sync(Image* img);                    // px up to date, drawn bits kept
 void image_forget(Image* img);                  // after image_sync: every chunk drawn
 void image_open_row(Image* img, int y, int x1, int x2);  // px [x1, x2) of row y true, drawn
+// The same, but where a chunk had to be filled with rest, its pixels in
+// [x1, x2) are left to the caller, who writes every one of them as drawn
+// over rest: those runs are returned, in order (valid until the next call).
+struct RowRuns {
+    const std::pair<int, int>* first;
+    int count;
+    const std::pair<int, int>* begin() const { return first; }
+    const std::pair<int, int>* end() const { return first + count; }
+};
+RowRuns image_open_row_split(Image* img, int y, int x1, int x2);
 void image_set_all(Image* img, uint32_t color); // the whole image is now color (lazy)
 bool image_is_one_color(const Image* img, uint32_t* color);
 uint32_t image_true_pixel(const Image* img, int x, int y);
@@ -148,6 +163,9 @@ void input_typed_char(int ch);
 // Advances the scripted input to the frame number (headless RTL_INPUT).
 void input_on_frame(long frame);
 void input_load_script(const std::string& file);
+
+// ---- benchmark hooks (testing.cpp)
+extern RtlBenchHooks bench_hooks;
 
 // ---- frames (startup.cpp): frame_limit counts frames here
 void on_frame_counted(long frame);  // RTL_FRAMES, snapshots

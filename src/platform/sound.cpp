@@ -1,5 +1,7 @@
-// Sound: whole files decoded into one OpenAL buffer and one source per
-// handle. Each handle also keeps a model of its voice on the layer's clock,
+// Sound: WAV files decoded whole into one OpenAL buffer and one source per
+// handle; MP3 files (the tunes) streamed: decoded and converted in blocks
+// while they play, by a thread of their own that keeps a few buffers queued
+// on the handle's source. Each handle also keeps a model of its voice on the layer's clock,
 // which answers sound_is_playing; so the game behaves the same with a sound
 // card, with OpenAL's silent backends, with no audio device at all and on the
 // virtual clock.
@@ -12,11 +14,15 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace rtl {
@@ -38,7 +44,13 @@ struct Voice {
     double paused_at = 0;   // position while paused
     double volume = 1;
     std::string name;  // the file name it was opened from
+    // Streamed (with a device): the decoder and the buffers it fills.
+    Mp3StreamPtr stream;
+    ALuint queue[4] = {};
+    bool feeding = false;  // the source is to be kept fed
 };
+
+constexpr long kBlockFrames = 8192;  // per queued buffer
 
 struct Audio {
     bool started = false;
@@ -46,6 +58,10 @@ struct Audio {
     ALCcontext* context = nullptr;
     int output_rate = 0;
     std::vector<Voice> voices;  // handle h is voices[h - 1]
+    // Guards the voices and the streamed sources against the feeding thread.
+    std::recursive_mutex mu;
+    std::thread feeder;
+    std::atomic<bool> feeder_stop{false};
 };
 
 Audio& audio() {
@@ -83,17 +99,83 @@ double position(Voice& v) {
     return t;
 }
 
+// The next block of a streamed sound into buffer b, queued; round to the
+// beginning again when looping. False at the end.
+bool feed(Voice& v, ALuint b) {
+    const int ch = mp3_stream_channels(*v.stream);
+    std::vector<int16_t> pcm(size_t(kBlockFrames) * size_t(ch));
+    long got = mp3_stream_read(*v.stream, pcm.data(), kBlockFrames);
+    while (v.looping && got < kBlockFrames) {
+        mp3_stream_rewind(*v.stream);
+        long more = mp3_stream_read(*v.stream, pcm.data() + size_t(got) * size_t(ch), kBlockFrames - got);
+        if (more == 0) break;
+        got += more;
+    }
+    if (got == 0) return false;
+    alBufferData(b, ch == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                 ALsizei(size_t(got) * size_t(ch) * sizeof(int16_t)), audio().output_rate);
+    alSourceQueueBuffers(v.source, 1, &b);
+    return true;
+}
+
+// A streamed sound from its beginning: the queue emptied and filled anew.
+void prime(Voice& v) {
+    alSourceStop(v.source);
+    alSourcei(v.source, AL_BUFFER, 0);
+    mp3_stream_rewind(*v.stream);
+    for (ALuint b : v.queue)
+        if (!feed(v, b)) break;
+}
+
+// One pass of the feeding thread: processed buffers refilled; a source that
+// ran dry while it should play is started again.
+void feed_all() {
+    Audio& a = audio();
+    std::lock_guard lock(a.mu);
+    for (Voice& v : a.voices) {
+        if (!v.stream || !v.source || !v.feeding) continue;
+        ALint done = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &done);
+        while (done-- > 0) {
+            ALuint b = 0;
+            alSourceUnqueueBuffers(v.source, 1, &b);
+            if (!feed(v, b)) v.feeding = false;
+        }
+        ALint state = 0, queued = 0;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
+        if (v.feeding && state == AL_STOPPED && queued > 0) alSourcePlay(v.source);
+    }
+}
+
+void start_feeder() {
+    Audio& a = audio();
+    if (a.feeder.joinable()) return;
+    a.feeder_stop = false;
+    a.feeder = std::thread([] {
+        while (!audio().feeder_stop) {
+            feed_all();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
 void start(Voice& v, bool looping) {
     position(v);
-    if (v.state == VoiceState::Paused) {
+    const bool resume = v.state == VoiceState::Paused;
+    if (resume) {
         v.started_at = now() - v.paused_at;
     } else {
         v.started_at = now();
-        if (v.source) alSourceRewind(v.source);
+        if (v.source && !v.stream) alSourceRewind(v.source);
     }
     v.state = VoiceState::Playing;
     v.looping = looping;
-    if (v.source) {
+    if (v.source && v.stream) {
+        if (!resume) prime(v);
+        v.feeding = true;
+        alSourcePlay(v.source);
+    } else if (v.source) {
         alSourcei(v.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
         alSourcePlay(v.source);
     }
@@ -168,6 +250,7 @@ void sound_startup() {
 }
 
 std::string sound_snapshot_text() {
+    std::lock_guard lock(audio().mu);
     std::string text;
     char pos[32];
     for (Voice& v : audio().voices) {
@@ -181,12 +264,17 @@ std::string sound_snapshot_text() {
 
 void sound_shutdown() {
     Audio& a = audio();
+    a.feeder_stop = true;
+    if (a.feeder.joinable()) a.feeder.join();
+    std::lock_guard lock(a.mu);
     for (Voice& v : a.voices) {
         if (v.source) {
             alSourceStop(v.source);
             alDeleteSources(1, &v.source);
         }
         if (v.buffer) alDeleteBuffers(1, &v.buffer);
+        for (ALuint& b : v.queue)
+            if (b) alDeleteBuffers(1, &b);
     }
     a.voices.clear();
     if (a.context) {
@@ -197,6 +285,42 @@ void sound_shutdown() {
     a.context = nullptr;
     a.device = nullptr;
     a.started = false;
+}
+
+// An MP3 handle: without a device only its length is kept; with one, its
+// stream, a source and the buffers the feeding thread keeps queued.
+int32_t open_stream(std::vector<uint8_t> bytes, std::string_view file_name) {
+    Audio& a = audio();
+    Mp3StreamPtr stream = mp3_stream_open(std::move(bytes), a.context ? a.output_rate : 0);
+    if (!stream) return 0;
+    std::lock_guard lock(a.mu);
+    Voice v;
+    v.name = std::string(file_name);
+    v.source_rate = mp3_stream_rate(*stream);
+    v.channels = mp3_stream_channels(*stream);
+    v.source_frames = mp3_stream_frames(*stream);
+    v.length = double(v.source_frames) / v.source_rate;
+    if (a.context) {
+        alGetError();
+        alGenSources(1, &v.source);
+        if (alGetError() == AL_NO_ERROR) alGenBuffers(4, v.queue);
+        if (alGetError() != AL_NO_ERROR) {
+            // Out of sources or memory: this sound is kept, silent.
+            if (v.source) alDeleteSources(1, &v.source);
+            for (ALuint& b : v.queue)
+                if (b) alDeleteBuffers(1, &b);
+            alGetError();
+            v.source = 0;
+            for (ALuint& b : v.queue) b = 0;
+        } else {
+            v.buffer_rate = a.output_rate;
+            v.buffer_frames = mp3_stream_out_frames(*stream);
+            v.stream = std::move(stream);
+            start_feeder();
+        }
+    }
+    a.voices.push_back(std::move(v));
+    return int32_t(a.voices.size());
 }
 
 }  // namespace rtl
@@ -213,13 +337,16 @@ int32_t sound_open(std::string_view file_name) {
     DecodedSound s;
     std::vector<int16_t> pcm;
     try {
-        if (!read_whole_file(host_path(file_name), bytes) || !decode_sound(bytes, s)) return 0;
+        if (!read_whole_file(host_path(file_name), bytes)) return 0;
+        if (sound_format_of(bytes) == SoundFormat::Mp3) return open_stream(std::move(bytes), file_name);
+        if (!decode_sound(bytes, s)) return 0;
         bytes = {};
         if (a.context) pcm = resample(s, a.output_rate);
     } catch (const std::exception&) {
         return 0;  // out of memory or beyond what a sound may be: not loaded, as a missing file
     }
 
+    std::lock_guard lock(a.mu);
     Voice v;
     v.name = std::string(file_name);
     v.source_rate = s.rate;
@@ -245,41 +372,48 @@ int32_t sound_open(std::string_view file_name) {
             v.buffer_frames = long(pcm.size() / size_t(s.channels));
         }
     }
-    a.voices.push_back(v);
+    a.voices.push_back(std::move(v));
     return int32_t(a.voices.size());
 }
 
 void sound_play(int32_t sound) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     if (Voice* v = voice(sound)) start(*v, false);
 }
 
 void sound_loop(int32_t sound) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     if (Voice* v = voice(sound)) start(*v, true);
 }
 
 void sound_pause(int32_t sound) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     Voice* v = voice(sound);
     if (!v) return;
     double p = position(*v);
     if (v->state != VoiceState::Playing) return;
     v->paused_at = p;
     v->state = VoiceState::Paused;
+    v->feeding = false;
     if (v->source) alSourcePause(v->source);
 }
 
 void sound_stop(int32_t sound) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     Voice* v = voice(sound);
     if (!v) return;
     v->state = VoiceState::Stopped;
+    v->feeding = false;
     if (v->source) alSourceStop(v->source);
 }
 
 void sound_volume(int32_t sound, double volume) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     Voice* v = voice(sound);
     if (!v) return;
     v->volume = volume > 1 ? 1 : volume >= 0 ? volume : 0;  // NaN reads as silence
@@ -288,6 +422,7 @@ void sound_volume(int32_t sound, double volume) {
 
 bool sound_is_playing(int32_t sound) {
     RTL_SERVICE();
+    std::lock_guard lock(audio().mu);
     Voice* v = voice(sound);
     if (!v) return false;
     position(*v);
@@ -299,6 +434,7 @@ bool sound_is_playing(int32_t sound) {
 bool sound_test_device() { return audio().context != nullptr; }
 
 SoundTestInfo sound_test_info(int32_t sound) {
+    std::lock_guard lock(audio().mu);
     SoundTestInfo info;
     Voice* v = voice(sound);
     if (!v) return info;
@@ -322,7 +458,8 @@ SoundTestInfo sound_test_info(int32_t sound) {
                             : state == AL_PAUSED ? SoundTestInfo::AlPaused
                             : state == AL_STOPPED ? SoundTestInfo::AlStopped
                                                  : SoundTestInfo::AlInitial;
-        info.source_looping = looping == AL_TRUE;
+        // A streamed source loops by being fed its beginning again.
+        info.source_looping = v->stream ? v->looping && v->state == VoiceState::Playing : looping == AL_TRUE;
         info.source_gain = gain;
     }
     return info;

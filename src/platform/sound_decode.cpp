@@ -279,4 +279,203 @@ std::vector<int16_t> resample(const DecodedSound& in, int out_rate, int threads)
     return out;
 }
 
+// ---------------------------------------------------------------- streams
+
+struct Mp3Stream {
+    std::vector<uint8_t> bytes;
+    MemoryReader reader{&bytes};
+    mpg123_handle* mh = nullptr;
+    int rate = 0, channels = 0, out_rate = 0;
+    long frames = 0, out_frames = 0;
+    // Decoding: frames handed to the resampler so far, and what is waiting.
+    long fed = 0;
+    std::vector<int16_t> in;  // interleaved, not yet resampled
+    size_t in_at = 0;         // frames of `in` used
+    bool flushed = false;
+    SpeexResamplerState* st = nullptr;
+    long made = 0;  // frames given out
+    ~Mp3Stream() {
+        if (st) speex_resampler_destroy(st);
+        if (mh) {
+            mpg123_close(mh);
+            mpg123_delete(mh);
+        }
+    }
+};
+
+void Mp3StreamDeleter::operator()(Mp3Stream* s) const { delete s; }
+
+namespace {
+
+bool open_decoder(Mp3Stream& s) {
+    if (s.mh) {
+        mpg123_close(s.mh);
+        mpg123_delete(s.mh);
+        s.mh = nullptr;
+    }
+    int err = 0;
+    s.mh = mpg123_new(nullptr, &err);
+    if (!s.mh) return false;
+    mpg123_param(s.mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(s.mh);
+    const long* rates = nullptr;
+    size_t nrates = 0;
+    mpg123_rates(&rates, &nrates);
+    for (size_t i = 0; i < nrates; ++i)
+        mpg123_format(s.mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    s.reader = MemoryReader{&s.bytes};
+    return mpg123_replace_reader_handle(s.mh, mem_read, mem_seek, nullptr) == MPG123_OK &&
+           mpg123_open_handle(s.mh, &s.reader) == MPG123_OK;
+}
+
+// The next decoded block into s.in; false at the end of the audio (as
+// decode_mp3 ends it: the end, an error, or a change of format).
+bool decode_block(Mp3Stream& s) {
+    s.in.clear();
+    s.in_at = 0;
+    if (!s.mh) return false;
+    unsigned char buf[1 << 15];
+    for (;;) {
+        size_t done = 0;
+        int r = mpg123_read(s.mh, buf, sizeof buf, &done);
+        if (r == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, enc = 0;
+            mpg123_getformat(s.mh, &rate, &channels, &enc);
+            if (s.channels && (rate != s.rate || channels != s.channels)) return false;
+            s.rate = int(rate);
+            s.channels = channels;
+            continue;
+        }
+        if (done && s.channels) {
+            size_t k = done / sizeof(int16_t) / size_t(s.channels) * size_t(s.channels);
+            s.in.assign(reinterpret_cast<int16_t*>(buf), reinterpret_cast<int16_t*>(buf) + k);
+        }
+        if (!s.in.empty()) return true;
+        if (r != MPG123_OK) return false;
+    }
+}
+
+void start_pass(Mp3Stream& s) {
+    s.fed = 0;
+    s.made = 0;
+    s.in.clear();
+    s.in_at = 0;
+    s.flushed = false;
+    if (s.st) speex_resampler_destroy(s.st);
+    s.st = nullptr;
+    if (s.rate != s.out_rate) {
+        int err = 0;
+        s.st = speex_resampler_init(spx_uint32_t(s.channels), spx_uint32_t(s.rate), spx_uint32_t(s.out_rate),
+                                    kResampleQuality, &err);
+        if (s.st) speex_resampler_skip_zeros(s.st);
+    }
+}
+
+// Frames of the file still to come into s.in: decoded, cut at the file's
+// length; past the end of the audio, silence up to it.
+bool next_input(Mp3Stream& s) {
+    if (s.fed >= s.frames) return false;
+    if (!decode_block(s)) {
+        s.in.assign(size_t(std::min<long>(s.frames - s.fed, 4096)) * size_t(s.channels), 0);
+    }
+    long n = long(s.in.size() / size_t(s.channels));
+    if (s.fed + n > s.frames) {
+        n = s.frames - s.fed;
+        s.in.resize(size_t(n) * size_t(s.channels));
+    }
+    s.fed += n;
+    return n > 0;
+}
+
+}  // namespace
+
+Mp3StreamPtr mp3_stream_open(std::vector<uint8_t> bytes, int out_rate) {
+    mpg123_init_once();
+    Mp3StreamPtr s(new Mp3Stream);
+    s->bytes = std::move(bytes);
+    if (!open_decoder(*s)) return nullptr;
+    // The length from the frame headers (and the encoder's info frame).
+    if (mpg123_scan(s->mh) != MPG123_OK) return nullptr;
+    const off_t length = mpg123_length(s->mh);
+    long rate = 0;
+    int channels = 0, enc = 0;
+    if (mpg123_getformat(s->mh, &rate, &channels, &enc) != MPG123_OK || length <= 0 || rate <= 0) return nullptr;
+    s->rate = int(rate);
+    s->channels = channels;
+    s->frames = long(length);
+    // Some audio must decode, as for a whole file.
+    if (!open_decoder(*s) || !decode_block(*s)) return nullptr;
+    s->out_rate = out_rate > 0 ? out_rate : s->rate;
+    s->out_frames = s->rate == s->out_rate
+                        ? s->frames
+                        : long((uint64_t(s->frames) * uint64_t(s->out_rate) + uint64_t(s->rate) / 2) /
+                               uint64_t(s->rate));
+    mp3_stream_rewind(*s);
+    return s;
+}
+
+int mp3_stream_rate(const Mp3Stream& s) { return s.rate; }
+int mp3_stream_channels(const Mp3Stream& s) { return s.channels; }
+long mp3_stream_frames(const Mp3Stream& s) { return s.frames; }
+long mp3_stream_out_frames(const Mp3Stream& s) { return s.out_frames; }
+
+void mp3_stream_rewind(Mp3Stream& s) {
+    const int rate = s.rate, channels = s.channels;
+    open_decoder(s);
+    s.rate = rate;
+    s.channels = channels;
+    start_pass(s);
+}
+
+long mp3_stream_read(Mp3Stream& s, int16_t* out, long frames) {
+    const size_t ch = size_t(s.channels);
+    long given = 0;
+    while (given < frames && s.made < s.out_frames) {
+        const long room = std::min(frames - given, s.out_frames - s.made);
+        if (s.in_at * ch >= s.in.size()) {
+            if (!next_input(s)) {
+                if (!s.st || s.flushed) {
+                    // Nothing more comes: silence to the length.
+                    std::fill(out + size_t(given) * ch, out + size_t(given + room) * ch, int16_t(0));
+                    given += room;
+                    s.made += room;
+                    break;
+                }
+                // The filter's tail: as much silence as it holds back.
+                s.in.assign(size_t(speex_resampler_get_input_latency(s.st) + 1) * ch, 0);
+                s.in_at = 0;
+                s.flushed = true;
+            }
+        }
+        const long avail = long(s.in.size() / ch - s.in_at);
+        if (!s.st) {
+            const long k = std::min(room, avail);
+            std::copy_n(s.in.data() + s.in_at * ch, size_t(k) * ch, out + size_t(given) * ch);
+            s.in_at += size_t(k);
+            given += k;
+            s.made += k;
+            continue;
+        }
+        spx_uint32_t in_len = spx_uint32_t(avail), out_len = spx_uint32_t(room);
+        speex_resampler_process_interleaved_int(s.st, s.in.data() + s.in_at * ch, &in_len,
+                                                out + size_t(given) * ch, &out_len);
+        s.in_at += in_len;
+        given += long(out_len);
+        s.made += long(out_len);
+        if (in_len == 0 && out_len == 0) {
+            // The filter will give nothing more: silence to the length.
+            s.in.clear();
+            s.in_at = 0;
+            if (s.flushed) {
+                std::fill(out + size_t(given) * ch, out + size_t(given + room) * ch, int16_t(0));
+                given += room;
+                s.made += room;
+                break;
+            }
+        }
+    }
+    return given;
+}
+
 }  // namespace rtl

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rtl {
@@ -37,5 +38,24 @@ bool decode_sound(const std::vector<uint8_t>& bytes, DecodedSound& out);
 // for a sound or rate that does not fit, and passes on std::bad_alloc from
 // any of its threads.
 std::vector<int16_t> resample(const DecodedSound& in, int out_rate, int threads = 0);
+
+// An MP3 played as it is decoded: block by block from its bytes, converted
+// to out_rate in blocks, giving the same samples as decode_mp3 and a
+// one-pass resample. Its length is found by reading the frame headers.
+struct Mp3Stream;
+struct Mp3StreamDeleter {
+    void operator()(Mp3Stream* s) const;
+};
+using Mp3StreamPtr = std::unique_ptr<Mp3Stream, Mp3StreamDeleter>;
+// nullptr when no audio can be decoded.
+Mp3StreamPtr mp3_stream_open(std::vector<uint8_t> bytes, int out_rate);
+int mp3_stream_rate(const Mp3Stream& s);
+int mp3_stream_channels(const Mp3Stream& s);
+long mp3_stream_frames(const Mp3Stream& s);      // of the file, at its own rate
+long mp3_stream_out_frames(const Mp3Stream& s);  // at out_rate
+// Up to `frames` frames at out_rate into out (interleaved); fewer only at
+// the end, 0 once the whole sound is out.
+long mp3_stream_read(Mp3Stream& s, int16_t* out, long frames);
+void mp3_stream_rewind(Mp3Stream& s);  // back to the beginning
 
 }  // namespace rtl

@@ -34,3 +34,7 @@ void rtl_test_init(const std::string& home) {
     input_test_clear();
     if (!home.empty() && ::chdir(home.c_str()) != 0) std::perror(("rtl_test_init: " + home).c_str());
 }
+
+RtlBenchHooks rtl::bench_hooks;
+
+void rtl_test_set_bench_hooks(const RtlBenchHooks& hooks) { rtl::bench_hooks = hooks; }

@@ -81,3 +81,18 @@ SoundTestInfo sound_test_info(int32_t sound);
 struct addrinfo;
 using LookupFunction = int (*)(const char* host, const char* port, const addrinfo* hints, addrinfo** result);
 void net_test_lookup(LookupFunction lookup);
+
+// Benchmarks of whole frames: hooks the layer calls when set (each may be
+// nullptr). frame: on the logic thread at the end of every counted frame,
+// after the frame was offered to the window and before RTL_FRAMES ends the
+// run (it may throw rtl_program_end to end the run there). copied: on the
+// logic thread after each copy of the shown image for the window, with the
+// seconds it took. presented: on the window thread after each frame drawn
+// into the window, with the seconds of its upload to the texture and of the
+// whole drawing (upload included, buffer swap excluded).
+struct RtlBenchHooks {
+    void (*frame)(long frame) = nullptr;
+    void (*copied)(double seconds) = nullptr;
+    void (*presented)(double upload_seconds, double draw_seconds) = nullptr;
+};
+void rtl_test_set_bench_hooks(const RtlBenchHooks& hooks);

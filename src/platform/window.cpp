@@ -36,8 +36,17 @@ using Clock = std::chrono::steady_clock;
 
 struct Frame {
     int w = 0, h = 0;
+    int id = 0;  // which of the three buffers this is
     std::vector<uint32_t> px;
+    // Rows that changed since the frame the window took before this one.
+    std::vector<uint8_t> rows;
+    bool all_rows = true;
 };
+Frame buffer(int id) {
+    Frame f;
+    f.id = id;
+    return f;
+}
 
 std::atomic<int32_t> g_shown{0};
 std::atomic<bool> g_window{false};  // a window was opened (not headless)
@@ -48,18 +57,34 @@ uint64_t g_pub_version = 0;
 int32_t g_pub_handle = 0;
 const rtl::Image* g_pub_image = nullptr;
 Clock::time_point g_last_pub{};
-Frame g_staging;
+Frame g_staging = buffer(0);
+// What the shown image's drawing state was at the last copy: chunks drawn
+// in neither copy hold the rest colour in both, so only chunks drawn in one
+// of them can differ.
+std::vector<uint64_t> g_pub_drawn;
+uint32_t g_pub_rest = 0;
+int g_pub_w = 0, g_pub_h = 0;
+// Per buffer: the chunks that changed since the frame it holds (all: the
+// whole buffer is to be copied).
+struct Behind {
+    std::vector<uint64_t> chunks;
+    bool all = true;
+};
+Behind g_behind[3];
 
 // ---- shared: newest frame, posted commands
 std::mutex g_frame_mu;
-Frame g_mailbox;
+Frame g_mailbox = buffer(1);
 bool g_fresh = false;
 std::mutex g_cmd_mu;
 std::vector<std::function<void()>> g_cmds;
 
 // ---- window thread
-Frame g_front;
+Frame g_front = buffer(2);
 bool g_tex_dirty = false;
+// Rows of the front frame that the texture does not hold yet.
+std::vector<uint8_t> g_tex_rows;
+bool g_tex_all = true;
 GLuint g_tex = 0;
 int g_tex_w = 0, g_tex_h = 0;
 bool g_npot = false;
@@ -94,24 +119,78 @@ void post(std::function<void()> f) {
 // while the game keeps drawing or calling the layer).
 constexpr auto kDrawPublishEvery = std::chrono::microseconds(16667);
 
-// Copies the shown image into the mailbox unless it is unchanged.
+// Copies the shown image into the mailbox unless it is unchanged: of the
+// staging buffer only the chunks that changed since the frame it holds.
 void publish_now() {
     rtl::display_held_back.store(false, std::memory_order_relaxed);
-    rtl::Image* img = rtl::image_try(g_shown);
+    rtl::Image* img = rtl::image_try(g_shown);  // px up to date
     if (!img) return;
     if (img == g_pub_image && g_shown == g_pub_handle && img->version == g_pub_version) return;
-    g_staging.w = img->width;
-    g_staging.h = img->height;
-    g_staging.px = img->px;  // reuses the staging buffer's storage
+    const auto copy_start = Clock::now();
+    const int w = img->width, h = img->height, words = img->words;
+    const size_t nwords = size_t(h) * words;
+    // The chunks that may differ from the last copy.
+    const bool all = img != g_pub_image || g_shown != g_pub_handle || w != g_pub_w || h != g_pub_h ||
+                     img->rest != g_pub_rest || g_pub_drawn.size() != nwords;
+    const uint64_t* drawn = img->drawn.data();
+    for (Behind& b : g_behind) {
+        if (all || b.chunks.size() != nwords) {
+            b.all = true;
+            continue;
+        }
+        if (b.all) continue;
+        for (size_t i = 0; i < nwords; ++i) b.chunks[i] |= drawn[i] | g_pub_drawn[i];
+    }
+    Behind& mine = g_behind[g_staging.id];
+    if (g_staging.w != w || g_staging.h != h || g_staging.px.size() != size_t(w) * h) {
+        g_staging.px.resize(size_t(w) * h);
+        mine.all = true;
+    }
+    g_staging.w = w;
+    g_staging.h = h;
+    g_staging.rows.assign(size_t(h), 0);
+    g_staging.all_rows = all;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = img->px.data() + size_t(y) * w;
+        uint32_t* dst = g_staging.px.data() + size_t(y) * w;
+        const uint64_t* now_row = drawn + size_t(y) * words;
+        if (mine.all) {
+            std::memcpy(dst, src, size_t(w) * 4);
+        } else {
+            const uint64_t* behind = mine.chunks.data() + size_t(y) * words;
+            rtl::chunk_runs(0, w, [&](int i) { return behind[i]; },
+                            [&](int a, int b) { std::memcpy(dst + a, src + a, size_t(b - a) * 4); });
+        }
+        if (!all) {
+            const uint64_t* before = g_pub_drawn.data() + size_t(y) * words;
+            for (int i = 0; i < words; ++i)
+                if (now_row[i] | before[i]) g_staging.rows[size_t(y)] = 1;
+        }
+    }
+    mine.chunks.assign(nwords, 0);
+    mine.all = false;
+    g_pub_drawn.assign(drawn, drawn + nwords);
+    g_pub_rest = img->rest;
+    g_pub_w = w;
+    g_pub_h = h;
     {
         std::lock_guard lock(g_frame_mu);
         std::swap(g_mailbox, g_staging);
+        // The window has not taken the frame this one replaces: what
+        // changed in that one is still to be uploaded.
+        if (g_fresh && g_staging.w == w && g_staging.h == h && !g_staging.all_rows && !g_mailbox.all_rows) {
+            for (int y = 0; y < h; ++y) g_mailbox.rows[size_t(y)] |= g_staging.rows[size_t(y)];
+        } else if (g_fresh) {
+            g_mailbox.all_rows = true;
+        }
         g_fresh = true;
     }
     g_pub_image = img;
     g_pub_handle = g_shown;
     g_pub_version = img->version;
     g_last_pub = Clock::now();
+    if (rtl::bench_hooks.copied)
+        rtl::bench_hooks.copied(std::chrono::duration<double>(g_last_pub - copy_start).count());
 }
 
 // ---- window thread helpers
@@ -190,12 +269,15 @@ void swap_at_refresh() {
 }
 
 void on_display() {
+    const auto draw_start = Clock::now();
+    double upload = 0;
     glViewport(0, 0, g_win_w, g_win_h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     if (g_front.w > 0 && g_front.h > 0) {
         glBindTexture(GL_TEXTURE_2D, g_tex);
         if (g_tex_dirty) {
+            const auto upload_start = Clock::now();
             int tw = g_front.w, th = g_front.h;
             if (!g_npot) {
                 tw = 1;
@@ -208,10 +290,29 @@ void on_display() {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, tw, th, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
                 g_tex_w = tw;
                 g_tex_h = th;
+                g_tex_all = true;
             }
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g_front.w, g_front.h, GL_BGRA, GL_UNSIGNED_BYTE,
-                            g_front.px.data());
+            // Only the runs of rows that changed since the texture's frame.
+            const int h = g_front.h;
+            const bool all = g_tex_all || g_tex_rows.size() != size_t(h);
+            for (int y = 0; y < h;) {
+                if (!all && !g_tex_rows[size_t(y)]) {
+                    ++y;
+                    continue;
+                }
+                int e = y + 1;
+                while (e < h && (all || g_tex_rows[size_t(e)])) ++e;
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, g_front.w, e - y, GL_BGRA, GL_UNSIGNED_BYTE,
+                                g_front.px.data() + size_t(y) * g_front.w);
+                y = e;
+            }
+            g_tex_rows.assign(size_t(h), 0);
+            g_tex_all = false;
             g_tex_dirty = false;
+            if (rtl::bench_hooks.presented) {
+                glFinish();  // the upload itself, not only its queueing
+                upload = std::chrono::duration<double>(Clock::now() - upload_start).count();
+            }
         }
         rtl::Viewport v = current_viewport();
         glViewport(v.x, g_win_h - v.y - v.h, v.w, v.h);
@@ -228,6 +329,10 @@ void on_display() {
         glVertex2f(0, 1);
         glEnd();
         glDisable(GL_TEXTURE_2D);
+    }
+    if (rtl::bench_hooks.presented) {
+        glFinish();
+        rtl::bench_hooks.presented(upload, std::chrono::duration<double>(Clock::now() - draw_start).count());
     }
     glutSwapBuffers();
 }
@@ -312,6 +417,11 @@ bool window_pass() {
     }
     if (fresh) {
         g_tex_dirty = true;
+        // What the texture lacks: the rows of every frame taken since its upload.
+        if (g_front.all_rows || g_tex_rows.size() != g_front.rows.size())
+            g_tex_all = true;
+        else
+            for (size_t y = 0; y < g_tex_rows.size(); ++y) g_tex_rows[y] |= g_front.rows[y];
         if (g_warp_wanted) {
             g_warp_wanted = false;
             warp_to_image_point(g_warp_ix, g_warp_iy);

@@ -52,10 +52,10 @@ const UnitRoutines UnitTable[] = {
     // the sprite world
     {"Sprite", {"IsLaserName", "IsActiveName", "IsGroundName", "IsPowerUpName", "IsProjectileName",
                 "TileKind", "FirstFree", "FreeSlot", "GroupOfSelector", "Explosion1", "Explosion2",
-                "Explosion3", "Trigger", "Visible", "Triangle", "GroundSlotOf", "GroundColour",
-                "Load", "LoadRow", "PowerUpKindOf", "GiveHeal1", "GiveHeal5", "GiveUpgrade",
-                "GiveSpecialCharge", "GiveLife", "EnemyShip", "Blast", "LoopedBlast",
-                "HitFlash", "Burst"}},
+                "Explosion3", "Trigger", "Visible", "Triangle", "ShapeOf", "Opaque", "TileRows",
+                "RockCovered", "GroundSlotOf", "GroundColour", "Load", "LoadRow", "PowerUpKindOf",
+                "GiveHeal1", "GiveHeal5", "GiveUpgrade", "GiveSpecialCharge", "GiveLife",
+                "EnemyShip", "Blast", "LoopedBlast", "HitFlash", "Burst"}},
     // the player's ship and shots
     {"Sprite", {"PodMeetsGround", "FillBox", "KindOf", "MoveShot", "BeamBlast", "MoveBeam", "Flash",
                 "HitExplosion", "SmallFlash", "GroundFlash", "ReadProbe", "FirstPass",

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -219,6 +220,76 @@ TEST_F(SoundTest, OutOfMemoryFailsTheLoadNotTheProgram) {
     }
     EXPECT_GT(sound_open(tune), 0);
     EXPECT_EQ(rtl::resample(s, 48000, 4).size(), size_t(2 * 5 * 48000));
+}
+
+// ---------------------------------------------------------------- streamed tunes
+
+// Everything a stream gives, read in blocks of n frames.
+static std::vector<int16_t> read_all(rtl::Mp3Stream& s, long n) {
+    std::vector<int16_t> out, block(size_t(n) * 2);
+    long got;
+    while ((got = rtl::mp3_stream_read(s, block.data(), n)) > 0)
+        out.insert(out.end(), block.begin(), block.begin() + got * rtl::mp3_stream_channels(s));
+    return out;
+}
+
+TEST_F(SoundTest, StreamedMp3GivesTheWholeDecodedSound) {
+    std::vector<std::vector<uint8_t>> files;
+    for (const char* tune : {"Intro.mp3", "Boss.mp3"}) {
+        std::ifstream f(fs::path(BW2_GAME_DIR) / "Music" / tune, std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+    std::string small = mp3_bytes(22050, 1, 30000);
+    files.emplace_back(small.begin(), small.end());
+    for (const auto& bytes : files) {
+        ASSERT_FALSE(bytes.empty());
+        rtl::DecodedSound whole;
+        ASSERT_TRUE(rtl::decode_mp3(bytes, whole));
+        for (int rate : {whole.rate, 48000}) {
+            SCOPED_TRACE(testing::Message() << whole.rate << " Hz to " << rate);
+            rtl::Mp3StreamPtr s = rtl::mp3_stream_open(bytes, rate);
+            ASSERT_TRUE(s);
+            EXPECT_EQ(rtl::mp3_stream_rate(*s), whole.rate);
+            EXPECT_EQ(rtl::mp3_stream_channels(*s), whole.channels);
+            EXPECT_EQ(rtl::mp3_stream_frames(*s), whole.frames());
+            const std::vector<int16_t> want = rtl::resample(whole, rate, 1);
+            EXPECT_EQ(long(want.size()) / whole.channels, rtl::mp3_stream_out_frames(*s));
+            EXPECT_TRUE(read_all(*s, 8192) == want);
+            // From the beginning again, in other blocks.
+            rtl::mp3_stream_rewind(*s);
+            EXPECT_TRUE(read_all(*s, 1000) == want);
+        }
+    }
+    EXPECT_FALSE(rtl::mp3_stream_open(std::vector<uint8_t>(small.begin(), small.begin() + 4), 48000));
+}
+
+TEST_F(SoundTest, StreamedTuneKeepsTheVoiceModel) {
+    int32_t h = sound_open(file("tune.mp3", mp3_bytes(44100, 2, 44100)));  // 1 s
+    ASSERT_GT(h, 0);
+    SoundTestInfo i = sound_test_info(h);
+    EXPECT_EQ(i.buffer_rate, sound_test_info(one_second()).buffer_rate);
+    sound_loop(h);
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPlaying);
+    EXPECT_TRUE(sound_test_info(h).source_looping);
+    wait(2.5);
+    EXPECT_TRUE(sound_is_playing(h));
+    EXPECT_NEAR(pos(h), 0.5, 1e-3);
+    sound_pause(h);
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPaused);
+    wait(5);
+    sound_play(h);  // resumes, now once
+    EXPECT_NEAR(pos(h), 0.5, 1e-3);
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlPlaying);
+    EXPECT_FALSE(sound_test_info(h).source_looping);
+    wait(0.6);
+    EXPECT_FALSE(sound_is_playing(h));
+    sound_play(h);  // from the start
+    EXPECT_NEAR(pos(h), 0, 1e-3);
+    sound_volume(h, 0.6);
+    EXPECT_FLOAT_EQ(sound_test_info(h).source_gain, 0.6f);
+    sound_stop(h);
+    EXPECT_FALSE(sound_is_playing(h));
+    EXPECT_EQ(sound_test_info(h).source_state, SoundTestInfo::AlStopped);
 }
 
 // ---------------------------------------------------------------- handles

@@ -127,11 +127,96 @@ TEST_F(GroundTiles, GroundTriggerSetsTheFlagRightOfXOneAndClearsItLeftOfIt) {
 }
 
 TEST_F(GroundTiles, ScrollDrawsTheRockBehindABlock) {
+    // A block picture with a see-through pixel: the rock shows through it.
+    const int32_t holed = image_new(4, 4, 32);
+    uint32_t* px = image_pixels(holed);
+    std::fill(px, px + 16, kPictureColour);
+    px[5] = 0;
+    TileImages(5) = holed;
     Tile(1, 5, 400, 300);
     Tile(2, 1, 800, 300);
     ScrollGround();
     EXPECT_EQ(Pixel(SpriteLayer, 400, 300), kPictureColour);
     EXPECT_EQ(Pixel(SpriteLayer, 800, 300), 0xFF000000u);
+}
+
+TEST_F(GroundTiles, RockCoveredByAnOpaqueBlockLooksTheSame) {
+    // The rock in its own colour, so a rock that shows would be seen.
+    const int32_t rock = image_new(4, 4, 32);
+    uint32_t* px = image_pixels(rock);
+    std::fill(px, px + 16, 0xFF8000FFu);
+    TileImages(12) = rock;
+    const float lanes[] = {34, 300, 684, 690};
+    for (float y : lanes) {
+        SCOPED_TRACE(y);
+        // The block drawn as the frame draws it, with the rock first under it.
+        ClearTables();
+        ClearLayer(SpriteLayer);
+        Tile(3, 5, 400.5f, y);
+        image_set_dest(SpriteLayer);
+        draw_image(rock, 400.5f - 50, y - 33, 400.5f + 50, y + 33);
+        FeedMisses(2);
+        UpdateGroundTiles();
+        std::vector<uint32_t> want(image_pixels(SpriteLayer), image_pixels(SpriteLayer) + W * H);
+        // The same through the scroll, which may leave the covered rock out.
+        ClearTables();
+        ClearLayer(SpriteLayer);
+        Game.ScrollSpeed = 0;
+        Tile(3, 5, 400.5f, y);
+        ScrollGround();
+        FeedMisses(2);
+        UpdateGroundTiles();
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), image_pixels(SpriteLayer)));
+    }
+    // The last slot may be given to a new tile before the block is drawn: its
+    // rock is always drawn.
+    ClearTables();
+    ClearLayer(SpriteLayer);
+    Game.ScrollSpeed = 0;
+    Tile(MAX_GROUND, 5, 400, 300);
+    ScrollGround();
+    EXPECT_EQ(Pixel(SpriteLayer, 400, 300), 0xFF8000FFu);
+}
+
+// The collision triangles against their first form: three lines and a fill
+// from the seed, over the whole layer, at positions across and beyond every
+// edge of the screen.
+TEST_F(GroundTiles, TrianglesAreTheirLinesAndFill) {
+    static int32_t reference = 0;
+    if (reference == 0) reference = image_new(W, H, 32);
+    struct Corners {
+        int kind;
+        float ax, ay, bx, by, cx, cy, sy;  // l/r and t/b as -1/+1, seed dy
+    } kinds[] = {{1, -1, -1, 1, 1, 1, -1, -2}, {7, -1, 1, 1, -1, 1, 1, 2},
+                 {9, -1, -1, 1, 1, -1, 1, 2}, {3, 1, -1, -1, 1, -1, -1, -2}};
+    std::vector<float> xs, ys = {300, 34, 20, 1, -30, 684, 700, H - 2.0f, H + 30.0f};
+    for (float x = -60; x < 60; x += 1.37f) xs.push_back(x);
+    for (float x = W - 60; x < W + 60; x += 1.37f) xs.push_back(x);
+    for (float x : {400.5f, 401.5f, 640.25f, 777.75f}) xs.push_back(x);
+    int compared = 0;
+    for (const Corners& k : kinds)
+        for (float y : ys)
+            for (float x : xs) {
+                ClearTables();
+                ClearLayer(CollisionLayer);
+                Tile(7, k.kind, x, y);
+                DrawGroundCollision();
+                ClearLayer(reference);
+                image_set_dest(reference);
+                const uint32_t c = GroundColour(7);
+                auto X = [&](float s) { return s < 0 ? x - 50 : x + 50; };
+                auto Y = [&](float s) { return s < 0 ? y - 33 : y + 33; };
+                draw_line(X(k.ax), Y(k.ay), X(k.bx), Y(k.by), c);
+                draw_line(X(k.bx), Y(k.by), X(k.cx), Y(k.cy), c);
+                draw_line(X(k.cx), Y(k.cy), X(k.ax), Y(k.ay), c);
+                draw_fill(x, y + k.sy, c, c);
+                const uint32_t* want = image_pixels(reference);
+                const bool same = std::equal(want, want + W * H, image_pixels(CollisionLayer));
+                EXPECT_TRUE(same) << "kind " << k.kind << " at " << x << "," << y;
+                if (!same) return;
+                ++compared;
+            }
+    EXPECT_GT(compared, 3000);
 }
 
 TEST_F(GroundTiles, DestroyedKindsExplodeAndChange) {
