@@ -97,7 +97,7 @@ void show_on_screen(const std::vector<std::string>& lines) {
         old->row = old_row;
         old->col = old_col;
     }
-    display_publish();
+    display_offer(Offer::Now);
 }
 
 // The layer's own message for an error the game does not handle: continue

@@ -200,7 +200,7 @@ std::string key_input_vars(rtl_loc loc) {
             }
         }
         rtl::wait_serving(0.01);
-        rtl::display_publish();
+        rtl::display_offer(rtl::Offer::Now);  // the echo of what was typed
     }
 }
 
@@ -219,7 +219,7 @@ int rtl::wait_for_key() {
         lock.unlock();
         bool closed = false;
         try {
-            display_publish();
+            display_offer(Offer::Now);
         } catch (const rtl_program_end&) {
             closed = true;
         }

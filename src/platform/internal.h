@@ -116,11 +116,20 @@ void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores
 void print_text(Image* img, std::string_view text, PrintEnd end);
 
 // ---- display (window.cpp)
-// Offer the shown image to the window (copies it; never waits for display).
-void display_publish();
-// Called by drawing on the shown image: publishes when 1/60 s has passed,
-// else holds the drawing back until the service point after that moment.
-void display_note_draw();
+// Why the shown image is offered to the window. display_offer alone decides
+// from this whether it is copied for the window now (never waiting for the
+// window): Now at once (a counted frame, a newly selected image, a message
+// or prompt of the layer and its wait for a key, typed input echoed);
+// WhenDue (waits and polls) once 1/60 s has passed since the last offer;
+// Drawn (drawing on the shown image) likewise, else the drawing is held back
+// until the first service point after that moment.
+enum class Offer { Now, WhenDue, Drawn };
+void display_offer(Offer why);
+// Called by drawing on the shown image.
+inline void display_note_draw() { display_offer(Offer::Drawn); }
+// Seconds until a WhenDue offer falls due (infinity without an open window),
+// for the waits to wake up then.
+double display_seconds_to_offer();
 extern std::atomic<bool> display_held_back;
 void display_publish_held_back();
 inline void display_service() {

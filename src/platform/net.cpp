@@ -38,8 +38,6 @@ constexpr size_t kReceiveLimit = 64 * 1024;
 // clock on by a step, so a silent peer's time-out passes quickly.
 constexpr int kVirtualPollRealMs = 10;
 constexpr double kVirtualPollStepSeconds = 0.1;
-// Real clock: how often polling offers the shown image to the window.
-constexpr auto kPublishEvery = std::chrono::milliseconds(33);
 
 struct Connection {
     int fd = -1;
@@ -291,11 +289,6 @@ std::string net_receive_text(int32_t handle, rtl_loc loc) {
         wait_serving(kVirtualPollStepSeconds);
         return out;
     }
-    static steady::time_point last_publish;
-    auto now = steady::now();
-    if (now - last_publish >= kPublishEvery) {
-        display_publish();
-        last_publish = now;
-    }
+    display_offer(Offer::WhenDue);
     return out;
 }

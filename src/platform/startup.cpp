@@ -207,7 +207,7 @@ void rtl::on_frame_counted(long frame) {
     const Settings& s = settings();
     if (!s.snapshot_dir.empty() && std::binary_search(s.snapshot_frames.begin(), s.snapshot_frames.end(), frame))
         write_snapshot(frame);
-    display_publish();
+    display_offer(Offer::Now);
     if (bench_hooks.frame) bench_hooks.frame(frame);
     if (s.frames > 0 && frame >= s.frames) throw rtl_program_end{0};
 }

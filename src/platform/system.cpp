@@ -18,7 +18,7 @@ void show_prompt(const char* text) {
     screen_locate(rows, 1);
     screen_print(text, PRINT_STAY);
     if (rtl::image_try(dest)) image_set_dest(dest);
-    rtl::display_publish();
+    rtl::display_offer(rtl::Offer::Now);
 }
 
 [[noreturn]] void end_program(int status) {

@@ -30,8 +30,6 @@ constexpr ns_t kNever = INT64_MAX;
 constexpr ns_t kSecond = 1'000'000'000;
 // A timer period shorter than this would make a virtual wait spin.
 constexpr ns_t kMinPeriod = 1'000'000;
-// How often a long real-clock wait offers the shown image to the window.
-constexpr ns_t kPublishEvery = kSecond / 30;
 
 struct Timer {
     ns_t period = kSecond;
@@ -172,16 +170,6 @@ Timer* find_timer(int number, const rtl_loc& loc) {
     return &g_timers[size_t(number) - 1];
 }
 
-// Offers the shown image to the window at most every kPublishEvery of real
-// time (short delays in a polling loop would otherwise copy it each time).
-ns_t g_last_publish = -kPublishEvery;
-void maybe_publish() {
-    ns_t now = real_ns();
-    if (now - g_last_publish < kPublishEvery) return;
-    g_last_publish = now;
-    display_publish();
-}
-
 // Waits until the layer's clock reaches `target`, serving timers on the way.
 void wait_until(ns_t target, bool publish) {
     if (virtual_clock()) {
@@ -195,7 +183,7 @@ void wait_until(ns_t target, bool publish) {
         }
         g_virtual_now = std::max(g_virtual_now, target);
         if (g_next_due <= g_virtual_now) g_maybe_due.store(true, std::memory_order_relaxed);
-        if (publish) maybe_publish();
+        if (publish) display_offer(Offer::WhenDue);
         return;
     }
     for (;;) {
@@ -206,12 +194,13 @@ void wait_until(ns_t target, bool publish) {
         ns_t until = target;
         if (!g_stop && g_hold == 0) until = std::min(until, g_next_due);
         if (publish) {
-            maybe_publish();
-            until = std::min(until, g_last_publish + kPublishEvery);
+            display_offer(Offer::WhenDue);
+            const double offer_in = display_seconds_to_offer();
+            if (offer_in < double(until - now) / 1e9) until = now + to_ns(offer_in);
         }
         if (until > now) std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
     }
-    if (publish) maybe_publish();
+    if (publish) display_offer(Offer::WhenDue);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -56,7 +57,6 @@ std::atomic<bool> g_closed{false};  // ... and has been closed since
 uint64_t g_pub_version = 0;
 int32_t g_pub_handle = 0;
 const rtl::Image* g_pub_image = nullptr;
-Clock::time_point g_last_pub{};
 Frame g_staging = buffer(0);
 // What the shown image's drawing state was at the last copy: chunks drawn
 // in neither copy hold the rest colour in both, so only chunks drawn in one
@@ -115,9 +115,12 @@ void post(std::function<void()> f) {
     g_cmds.push_back(std::move(f));
 }
 
-// Drawing on the shown image is offered at most this often (and at least,
-// while the game keeps drawing or calling the layer).
-constexpr auto kDrawPublishEvery = std::chrono::microseconds(16667);
+// The one interval of display_offer: an offer that is not made at once is
+// made at most this often (and at least, while the game keeps drawing,
+// waiting or calling the layer).
+constexpr auto kPublishEvery = std::chrono::microseconds(16667);
+// When the last offer was made (a copy, or the image found unchanged).
+Clock::time_point g_last_offer{};
 
 // Copies the shown image into the mailbox unless it is unchanged: of the
 // staging buffer only the chunks that changed since the frame it holds.
@@ -188,9 +191,8 @@ void publish_now() {
     g_pub_image = img;
     g_pub_handle = g_shown;
     g_pub_version = img->version;
-    g_last_pub = Clock::now();
     if (rtl::bench_hooks.copied)
-        rtl::bench_hooks.copied(std::chrono::duration<double>(g_last_pub - copy_start).count());
+        rtl::bench_hooks.copied(std::chrono::duration<double>(Clock::now() - copy_start).count());
 }
 
 // ---- window thread helpers
@@ -479,34 +481,37 @@ void rtl::image_to_window(const Viewport& v, int img_w, int img_h, int ix, int i
 
 // ---------------------------------------------------------------- display
 
-void rtl::display_publish() {
+// The one rule for when the shown image is copied for the window.
+void rtl::display_offer(Offer why) {
     if (!g_window) return;
-    display_check_closed();
+    if (why == Offer::Drawn && g_closed) {
+        display_held_back.store(true, std::memory_order_relaxed);  // the next service point stops
+        return;
+    }
+    if (why != Offer::Drawn) display_check_closed();
+    const auto now = Clock::now();
+    if (why != Offer::Now && now - g_last_offer < kPublishEvery) {
+        // Drawing is shown at the first service point after the interval,
+        // so the last line of a loading screen is seen while the loading
+        // goes on.
+        if (why == Offer::Drawn) display_held_back.store(true, std::memory_order_relaxed);
+        return;
+    }
+    g_last_offer = now;
     publish_now();
+}
+
+double rtl::display_seconds_to_offer() {
+    if (!g_window || g_closed) return std::numeric_limits<double>::infinity();
+    const auto left = g_last_offer + kPublishEvery - Clock::now();
+    return std::max(0.0, std::chrono::duration<double>(left).count());
 }
 
 std::atomic<bool> rtl::display_held_back{false};
 
-void rtl::display_note_draw() {
-    if (!g_window) return;
-    if (g_closed) {
-        display_held_back.store(true, std::memory_order_relaxed);  // the next service point stops
-        return;
-    }
-    if (Clock::now() - g_last_pub < kDrawPublishEvery) {
-        // Shown at the first service point after the interval, so the last
-        // line of a loading screen is seen while the loading goes on.
-        display_held_back.store(true, std::memory_order_relaxed);
-        return;
-    }
-    publish_now();
-}
-
 void rtl::display_publish_held_back() {
     std::atomic_thread_fence(std::memory_order_acquire);  // pairs with the release at the close
-    display_check_closed();
-    if (Clock::now() - g_last_pub < kDrawPublishEvery) return;
-    publish_now();
+    display_offer(Offer::WhenDue);
 }
 
 bool rtl::display_is_window() { return g_window && !g_closed; }
@@ -661,7 +666,7 @@ void screen_select(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
     if (!rtl::image_get(image, loc)) return;
     g_shown = image;
-    rtl::display_publish();
+    rtl::display_offer(rtl::Offer::Now);
 }
 
 int32_t screen_selected() { return g_shown; }
