@@ -115,7 +115,7 @@ void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores
 // the service point (for echoing typed input).
 void print_text(Image* img, std::string_view text, PrintEnd end);
 
-// ---- display (window.cpp)
+// ---- display: presenting (present.cpp)
 // Why the shown image is offered to the window. display_offer alone decides
 // from this whether it is copied for the window now (never waiting for the
 // window): Now at once (a counted frame, a newly selected image, a message
@@ -136,13 +136,11 @@ inline void display_service() {
     if (display_held_back.load(std::memory_order_relaxed)) [[unlikely]]
         display_publish_held_back();
 }
+// ---- display: the window (window.cpp)
 bool display_is_window();
 void display_set_title(const std::string& title);
 void display_set_icon(const Image* icon);
 void display_set_fullscreen(int method);
-void display_hide_pointer();
-void display_clip_pointer(int left, int top, int right, int bottom);
-void display_warp_pointer(int x, int y);  // shown-image pixels
 // Throws rtl_program_end{0} once the window has been closed (wait points,
 // and every service point: display_service).
 void display_check_closed();
@@ -150,6 +148,11 @@ void display_check_closed();
 // loop until the window is closed.
 void display_open_window(int& argc, char** argv);
 void display_run_loop();
+// ---- display: the pointer (pointer.cpp)
+void display_hide_pointer();
+void display_clip_pointer(int left, int top, int right, int bottom);
+void display_warp_pointer(int x, int y);  // shown-image pixels
+// ---- display: the viewport (viewport.cpp)
 // Where a w x h image sits in a win_w x win_h window: scaled as large as
 // fits with its aspect kept, centred, black bars around (top-left origin).
 struct Viewport {
