@@ -179,6 +179,21 @@ void input_load_script(const std::string& file);
 // ---- benchmark hooks (testing.cpp)
 extern RtlBenchHooks bench_hooks;
 
+// ---- test seams (testing.cpp): what the seams of testing.h put in place.
+// The layer's own files keep no state for tests; each asks these, which are
+// empty unless a test set them.
+struct TestSeams {
+    // A value rand_next returns in place of the generator's next one; false
+    // when none is fed.
+    bool (*fed_random)(float& value) = nullptr;
+    // Told each window title set (a window can't be asked for it).
+    void (*title_set)(const std::string& title) = nullptr;
+    // The name lookup of net_open_client in place of getaddrinfo (read on
+    // the lookup thread).
+    std::atomic<LookupFunction> lookup{nullptr};
+};
+extern TestSeams test_seams;
+
 // ---- frames (startup.cpp): frame_limit counts frames here
 void on_frame_counted(long frame);  // RTL_FRAMES, snapshots
 long frame_count();
@@ -220,7 +235,7 @@ void sound_shutdown();
 std::string sound_snapshot_text();
 
 // ---- random numbers (rand.cpp)
-// Drops fed values and seeds the generator with its fixed default.
+// Seeds the generator with its fixed default.
 void rand_reset();
 
 // ---- net (net.cpp): every connection closed at program end, one closed by

@@ -90,8 +90,6 @@ struct Resolver {
     std::shared_ptr<Lookup> current;
 };
 
-std::atomic<LookupFunction> g_lookup{nullptr};  // tests put their own in
-
 Resolver& resolver() {
     // Never destroyed: the helper may be inside a lookup at process end.
     static Resolver* r = [] {
@@ -107,7 +105,7 @@ Resolver& resolver() {
                 hints.ai_family = AF_UNSPEC;
                 hints.ai_socktype = SOCK_STREAM;
                 addrinfo* res = nullptr;
-                LookupFunction f = g_lookup.load();
+                LookupFunction f = test_seams.lookup.load();
                 if ((f ? f : ::getaddrinfo)(job->host.c_str(), job->port.c_str(), &hints, &res) != 0) res = nullptr;
                 lock.lock();
                 job->done = true;
@@ -226,8 +224,6 @@ void net_close_all() {
 }  // namespace rtl
 
 using namespace rtl;
-
-void net_test_lookup(LookupFunction lookup) { g_lookup.store(lookup); }
 
 int32_t net_open_client(std::string_view address, rtl_loc loc) {
     RTL_SERVICE();

@@ -4,7 +4,6 @@
 #include "platform/testing.h"
 
 #include <chrono>
-#include <deque>
 
 namespace rtl {
 
@@ -44,14 +43,9 @@ Pcg32& gen() {
     return g;
 }
 
-std::deque<float> g_fed;
-
 }  // namespace
 
-void rand_reset() {
-    g_fed.clear();
-    gen().seed(kDefaultSeed);
-}
+void rand_reset() { gen().seed(kDefaultSeed); }
 
 }  // namespace rtl
 
@@ -59,10 +53,9 @@ using namespace rtl;
 
 float rand_next() {
     RTL_SERVICE();
-    if (!g_fed.empty()) {
-        float v = g_fed.front();
-        g_fed.pop_front();
-        return v;
+    if (test_seams.fed_random) [[unlikely]] {
+        float v;
+        if (test_seams.fed_random(v)) return v;
     }
     // The top 24 bits: every value is a float, 0 <= v < 1.
     return float(gen().next() >> 8) * (1.0f / 16777216.0f);
@@ -82,10 +75,6 @@ void rand_seed(uint64_t seed) {
     RTL_SERVICE();
     gen().seed(seed);
 }
-
-void rand_test_feed(std::initializer_list<float> values) { g_fed.insert(g_fed.end(), values); }
-void rand_test_feed(const std::vector<float>& values) { g_fed.insert(g_fed.end(), values.begin(), values.end()); }
-size_t rand_test_pending() { return g_fed.size(); }
 
 std::vector<uint32_t> rand_test_pcg32(uint64_t initstate, uint64_t initseq, size_t n) {
     Pcg32 p;

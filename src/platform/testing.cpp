@@ -4,7 +4,40 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <unistd.h>
+
+rtl::TestSeams rtl::test_seams;
+
+namespace {
+
+std::deque<float> g_fed;  // values rand_next returns before it draws again
+std::string g_title;      // the window title as last set
+
+bool take_fed(float& value) {
+    if (g_fed.empty()) return false;
+    value = g_fed.front();
+    g_fed.pop_front();
+    return true;
+}
+
+void note_title(const std::string& title) { g_title = title; }
+
+}  // namespace
+
+void rand_test_feed(std::initializer_list<float> values) {
+    g_fed.insert(g_fed.end(), values);
+    rtl::test_seams.fed_random = take_fed;
+}
+void rand_test_feed(const std::vector<float>& values) {
+    g_fed.insert(g_fed.end(), values.begin(), values.end());
+    rtl::test_seams.fed_random = take_fed;
+}
+size_t rand_test_pending() { return g_fed.size(); }
+
+std::string screen_test_title() { return g_title; }
+
+void net_test_lookup(LookupFunction lookup) { rtl::test_seams.lookup.store(lookup); }
 
 void input_test_script(const std::string& file) { rtl::input_load_script(file); }
 
@@ -30,7 +63,9 @@ void rtl_test_init(const std::string& home) {
     rtl::close_all_files();
     rtl::timers_reset();
     rtl::error_reset();
+    g_fed.clear();
     rtl::rand_reset();
+    rtl::test_seams.title_set = note_title;
     input_test_clear();
     if (!home.empty() && ::chdir(home.c_str()) != 0) std::perror(("rtl_test_init: " + home).c_str());
 }

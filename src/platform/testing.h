@@ -23,7 +23,8 @@ size_t rand_test_pending();
 // the reference way, to check it against the published values.
 std::vector<uint32_t> rand_test_pcg32(uint64_t initstate, uint64_t initseq, size_t n);
 
-// The window title as the game last set it.
+// The window title as the game last set it (titles are noted from the first
+// rtl_test_init on).
 std::string screen_test_title();
 
 // Direct pixel access (row-major ARGB); nullptr for a handle not live.

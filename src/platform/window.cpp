@@ -241,17 +241,12 @@ void rtl::display_run_loop() {
 
 // ---------------------------------------------------------------- operations
 
-namespace {
-std::string g_title;  // as last set, for tests: a window can't be asked
-}
-
 void screen_set_title(std::string_view title, rtl_loc) {
     RTL_SERVICE();
-    g_title = title;
-    rtl::display_set_title(g_title);
+    const std::string text(title);
+    if (rtl::test_seams.title_set) rtl::test_seams.title_set(text);
+    rtl::display_set_title(text);
 }
-
-std::string screen_test_title() { return g_title; }
 
 void screen_set_icon(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
