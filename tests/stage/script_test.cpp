@@ -4,9 +4,9 @@
 
 #include "enemies/enemies.h"
 
-using Script_ = StageWorld;
+using ScriptFlow = StageWorld;
 
-TEST_F(Script_, FlowWordsActOneTickAfterTheyAreRead) {
+TEST_F(ScriptFlow, FlowWordsActOneTickAfterTheyAreRead) {
     Script({"end", "Stages\\Next.txt", "never"});
     timer_control(ScriptTimer, TIMER_ON);
     EXPECT_EQ(Tick(), "end");
@@ -19,7 +19,7 @@ TEST_F(Script_, FlowWordsActOneTickAfterTheyAreRead) {
     EXPECT_EQ(Fired[0], 0);  // the script timer is off
 }
 
-TEST_F(Script_, GameoverAndEndInDesignerModeLeaveThroughGameOver) {
+TEST_F(ScriptFlow, GameoverAndEndInDesignerModeLeaveThroughGameOver) {
     // In designer mode the game over ends the program at once.
     Game.DesignerMode = 1;
     Script({"gameover"});
@@ -34,7 +34,7 @@ TEST_F(Script_, GameoverAndEndInDesignerModeLeaveThroughGameOver) {
     EXPECT_EQ(Player1.LevelExit, 0);
 }
 
-TEST_F(Script_, WaitHoldsWhileAnythingIsAliveOrTheSpeedEases) {
+TEST_F(ScriptFlow, WaitHoldsWhileAnythingIsAliveOrTheSpeedEases) {
     struct {
         const char* word;
         int sprite, ground;
@@ -72,7 +72,7 @@ TEST_F(Script_, WaitHoldsWhileAnythingIsAliveOrTheSpeedEases) {
     }
 }
 
-TEST_F(Script_, WaitGSpawnsItsTriggerAndCapitalWaitPlacesDirt9) {
+TEST_F(ScriptFlow, WaitGSpawnsItsTriggerAndCapitalWaitPlacesDirt9) {
     Script({"wait-g", "Wait"});
     Tick();
     std::vector<int> triggers = ActiveNamed("Trig-");
@@ -89,7 +89,7 @@ TEST_F(Script_, WaitGSpawnsItsTriggerAndCapitalWaitPlacesDirt9) {
     EXPECT_EQ(ActiveNamed("Trig-").size(), 0u);
 }
 
-TEST_F(Script_, LanesAt720And768) {
+TEST_F(ScriptFlow, LanesAt720And768) {
     for (int resY : {720, 768}) {
         SCOPED_TRACE(resY);
         ClearTables();
@@ -107,7 +107,7 @@ TEST_F(Script_, LanesAt720And768) {
     }
 }
 
-TEST_F(Script_, SpawnTableForEveryCharacter) {
+TEST_F(ScriptFlow, SpawnTableForEveryCharacter) {
     struct {
         char ch;
         const char* name;  // active records by name; ground records by kind
@@ -179,7 +179,7 @@ TEST_F(Script_, SpawnTableForEveryCharacter) {
     }
 }
 
-TEST_F(Script_, CharactersThatSpawnNothing) {
+TEST_F(ScriptFlow, CharactersThatSpawnNothing) {
     Script({"...........1", "abcdefghijk", "0", " ~%^&*(){}[", "   1"});
     for (int i = 0; i < 4; ++i) {
         Tick();
@@ -192,7 +192,7 @@ TEST_F(Script_, CharactersThatSpawnNothing) {
     EXPECT_EQ(ActiveSprites(ActiveNamed("Ship0")[0]).PosY, 684);
 }
 
-TEST_F(Script_, RockBehindShipsAndTheRockCharacterWhileBackRockIsOn) {
+TEST_F(ScriptFlow, RockBehindShipsAndTheRockCharacterWhileBackRockIsOn) {
     Game.BackRock = 1;
     LastGroundSlot = 0;
     Script({".1234567890"});
@@ -216,7 +216,7 @@ TEST_F(Script_, RockBehindShipsAndTheRockCharacterWhileBackRockIsOn) {
     EXPECT_EQ(LastGroundSlot, 0);
 }
 
-TEST_F(Script_, ElevenGroundTilesAndTheNextColumn) {
+TEST_F(ScriptFlow, ElevenGroundTilesAndTheNextColumn) {
     Script({"GGGGGGGGGGG", "GGGGGGGGGGG", "+", "G", "...", "G"});
     Tick();
     std::vector<int> column = GroundNamed(5);
@@ -256,7 +256,7 @@ TEST_F(Script_, ElevenGroundTilesAndTheNextColumn) {
     EXPECT_EQ(GroundSprites(LastGroundSlot).PosX, 149 + 50);
 }
 
-TEST_F(Script_, TheFirstGroundCharacterReservesTheSlotForTheLine) {
+TEST_F(ScriptFlow, TheFirstGroundCharacterReservesTheSlotForTheLine) {
     GroundSprites(1).Active = 1;
     GroundSprites(3).Active = 1;
     Script({"..S.G.W"});
@@ -267,7 +267,7 @@ TEST_F(Script_, TheFirstGroundCharacterReservesTheSlotForTheLine) {
     EXPECT_EQ(GroundSprites(5).Frame, 9);
 }
 
-TEST_F(Script_, ASpawnLockCreatesNothing) {
+TEST_F(ScriptFlow, ASpawnLockCreatesNothing) {
     Game.SpawnLock = 1;
     Script({"2G"});
     Tick();
@@ -275,7 +275,7 @@ TEST_F(Script_, ASpawnLockCreatesNothing) {
     EXPECT_EQ(GroundNamed(5).size(), 0u);
 }
 
-TEST_F(Script_, AnyActiveLooksFromSlotOneToTheLimit) {
+TEST_F(ScriptFlow, AnyActiveLooksFromSlotOneToTheLimit) {
     EXPECT_EQ(AnySpriteActive(), 0);
     EXPECT_EQ(AnyGroundActive(), 0);
     ActiveSprites(0).Active = 1;
@@ -292,7 +292,7 @@ TEST_F(Script_, AnyActiveLooksFromSlotOneToTheLimit) {
     EXPECT_EQ(AnyGroundActive(), 0);
 }
 
-TEST_F(Script_, CommandsInAnyCaseAndSkippedLinesStillEndTheStage) {
+TEST_F(ScriptFlow, CommandsInAnyCaseAndSkippedLinesStillEndTheStage) {
     Script({"RnD:100:6", "skipped", "jumped over", "set:SHIELD:3", "var:SCORE:>=:0:3", "end",
             "after.txt"});
     Tick();  // field 3: jumps to 6, so field 7 runs next

@@ -54,7 +54,7 @@ void write_openal_conf() {
     else f << "[general]\ndrivers=null\n";
 }
 
-class SoundTest : public ::testing::Test {
+class SoundPlayback : public ::testing::Test {
 protected:
     static inline fs::path dir;
     static void SetUpTestSuite() {
@@ -83,14 +83,14 @@ protected:
     static double pos(int32_t h) { return sound_test_info(h).position; }
 };
 
-TEST_F(SoundTest, NullBackendIsOpen) {
+TEST_F(SoundPlayback, NullBackendIsOpen) {
     ASSERT_TRUE(g_openal_configured);
     EXPECT_TRUE(sound_test_device());
 }
 
 // ---------------------------------------------------------------- decoding
 
-TEST_F(SoundTest, WavSampleValuesAreConverted) {
+TEST_F(SoundPlayback, WavSampleValuesAreConverted) {
     // 8-bit data is unsigned around 128; 16-bit is little-endian signed.
     std::string b = wav_bytes(8000, 2, 8, 2);
     b.replace(b.size() - 4, 4, std::string("\x00\x80\xFF\x7F", 4));
@@ -104,7 +104,7 @@ TEST_F(SoundTest, WavSampleValuesAreConverted) {
     EXPECT_EQ(s.samples, (std::vector<int16_t>{-32767, 32767}));
 }
 
-TEST_F(SoundTest, OpensWavOfEveryPcmLayout) {
+TEST_F(SoundPlayback, OpensWavOfEveryPcmLayout) {
     struct Case { int rate, channels, bits; long frames; };
     const int out = sound_test_info(one_second()).buffer_rate;
     ASSERT_GT(out, 0);
@@ -124,7 +124,7 @@ TEST_F(SoundTest, OpensWavOfEveryPcmLayout) {
     }
 }
 
-TEST_F(SoundTest, Mp3DecodesToItsLengthAndRate) {
+TEST_F(SoundPlayback, Mp3DecodesToItsLengthAndRate) {
     struct Case { int rate, channels; long frames; };
     for (Case c : {Case{44100, 2, 44100}, Case{22050, 1, 11025}, Case{48000, 2, 30000}}) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch");
@@ -146,7 +146,7 @@ TEST_F(SoundTest, Mp3DecodesToItsLengthAndRate) {
     }
 }
 
-TEST_F(SoundTest, FormatComesFromContentNotName) {
+TEST_F(SoundPlayback, FormatComesFromContentNotName) {
     std::string mp3 = mp3_bytes(44100, 1, 4410);
     int32_t a = sound_open(file("really_mp3.wav", mp3));
     int32_t b = sound_open(file("really_wav.mp3", wav_bytes(8000, 1, 16, 800)));
@@ -156,7 +156,7 @@ TEST_F(SoundTest, FormatComesFromContentNotName) {
     EXPECT_EQ(sound_test_info(b).source_rate, 8000);
 }
 
-TEST_F(SoundTest, UnreadableFilesGiveZero) {
+TEST_F(SoundPlayback, UnreadableFilesGiveZero) {
     std::string wav = wav_bytes(8000, 1, 16, 800);
     std::string mp3 = mp3_bytes(44100, 2, 4410);
     const std::pair<const char*, std::string> cases[] = {
@@ -185,7 +185,7 @@ TEST_F(SoundTest, UnreadableFilesGiveZero) {
     EXPECT_EQ(sound_open(dir.string()), 0);  // a folder
 }
 
-TEST_F(SoundTest, SegmentedResampleMatchesOnePass) {
+TEST_F(SoundPlayback, SegmentedResampleMatchesOnePass) {
     rtl::DecodedSound s;
     s.rate = 44100;
     s.channels = 2;
@@ -203,7 +203,7 @@ TEST_F(SoundTest, SegmentedResampleMatchesOnePass) {
 
 // Out of memory while loading: the sound is not loaded and the program goes
 // on, also when it happens on one of the resampler's threads.
-TEST_F(SoundTest, OutOfMemoryFailsTheLoadNotTheProgram) {
+TEST_F(SoundPlayback, OutOfMemoryFailsTheLoadNotTheProgram) {
     rtl::DecodedSound s;
     s.rate = 32000;
     s.channels = 2;
@@ -233,7 +233,7 @@ static std::vector<int16_t> read_all(rtl::Mp3Stream& s, long n) {
     return out;
 }
 
-TEST_F(SoundTest, StreamedMp3GivesTheWholeDecodedSound) {
+TEST_F(SoundPlayback, StreamedMp3GivesTheWholeDecodedSound) {
     std::vector<std::vector<uint8_t>> files;
     for (const char* tune : {"Intro.mp3", "Boss.mp3"}) {
         std::ifstream f(fs::path(BW2_GAME_DIR) / "Music" / tune, std::ios::binary);
@@ -263,7 +263,7 @@ TEST_F(SoundTest, StreamedMp3GivesTheWholeDecodedSound) {
     EXPECT_FALSE(rtl::mp3_stream_open(std::vector<uint8_t>(small.begin(), small.begin() + 4), 48000));
 }
 
-TEST_F(SoundTest, StreamedTuneKeepsTheVoiceModel) {
+TEST_F(SoundPlayback, StreamedTuneKeepsTheVoiceModel) {
     int32_t h = sound_open(file("tune.mp3", mp3_bytes(44100, 2, 44100)));  // 1 s
     ASSERT_GT(h, 0);
     SoundTestInfo i = sound_test_info(h);
@@ -294,7 +294,7 @@ TEST_F(SoundTest, StreamedTuneKeepsTheVoiceModel) {
 
 // ---------------------------------------------------------------- handles
 
-TEST_F(SoundTest, HandlesCountUpFromOne) {
+TEST_F(SoundPlayback, HandlesCountUpFromOne) {
     int32_t a = one_second(), b = one_second();
     EXPECT_GE(a, 1);
     EXPECT_EQ(b, a + 1);
@@ -303,7 +303,7 @@ TEST_F(SoundTest, HandlesCountUpFromOne) {
     EXPECT_FALSE(sound_is_playing(b)) << "each handle is its own voice";
 }
 
-TEST_F(SoundTest, HandleZeroAndUnknownHandlesDoNothing) {
+TEST_F(SoundPlayback, HandleZeroAndUnknownHandlesDoNothing) {
     int32_t live = one_second();
     for (int32_t h : {0, -1, live + 1000}) {
         SCOPED_TRACE(h);
@@ -321,7 +321,7 @@ TEST_F(SoundTest, HandleZeroAndUnknownHandlesDoNothing) {
 
 // ---------------------------------------------------------------- playing
 
-TEST_F(SoundTest, PlaysOnceToTheEnd) {
+TEST_F(SoundPlayback, PlaysOnceToTheEnd) {
     int32_t h = one_second();
     EXPECT_FALSE(sound_is_playing(h));
     sound_play(h);
@@ -336,7 +336,7 @@ TEST_F(SoundTest, PlaysOnceToTheEnd) {
     EXPECT_EQ(pos(h), 0);
 }
 
-TEST_F(SoundTest, PlayWhilePlayingRestartsFromTheBeginning) {
+TEST_F(SoundPlayback, PlayWhilePlayingRestartsFromTheBeginning) {
     int32_t h = one_second();
     sound_play(h);
     wait(0.7);
@@ -348,7 +348,7 @@ TEST_F(SoundTest, PlayWhilePlayingRestartsFromTheBeginning) {
     EXPECT_FALSE(sound_is_playing(h));
 }
 
-TEST_F(SoundTest, PauseThenPlayResumesWherePaused) {
+TEST_F(SoundPlayback, PauseThenPlayResumesWherePaused) {
     int32_t h = one_second();
     sound_play(h);
     wait(0.3);
@@ -369,7 +369,7 @@ TEST_F(SoundTest, PauseThenPlayResumesWherePaused) {
     EXPECT_FALSE(sound_is_playing(h));
 }
 
-TEST_F(SoundTest, PauseOnlyPausesAPlayingSound) {
+TEST_F(SoundPlayback, PauseOnlyPausesAPlayingSound) {
     int32_t h = one_second();
     sound_pause(h);  // never started
     sound_play(h);
@@ -385,7 +385,7 @@ TEST_F(SoundTest, PauseOnlyPausesAPlayingSound) {
     EXPECT_EQ(pos(h), 0) << "a stopped sound starts again from the beginning";
 }
 
-TEST_F(SoundTest, LoopRepeatsUntilStopped) {
+TEST_F(SoundPlayback, LoopRepeatsUntilStopped) {
     int32_t h = one_second();
     sound_loop(h);
     EXPECT_TRUE(sound_test_info(h).source_looping);
@@ -410,7 +410,7 @@ TEST_F(SoundTest, LoopRepeatsUntilStopped) {
     EXPECT_FALSE(sound_is_playing(h));
 }
 
-TEST_F(SoundTest, VolumeIsKeptInRange) {
+TEST_F(SoundPlayback, VolumeIsKeptInRange) {
     int32_t h = one_second();
     const std::pair<double, double> cases[] = {{0.7, 0.7}, {0, 0}, {1, 1}, {1.5, 1}, {-0.25, 0}, {NAN, 0}};
     for (auto [given, kept] : cases) {
@@ -428,7 +428,7 @@ TEST_F(SoundTest, VolumeIsKeptInRange) {
 // ---------------------------------------------------------------- no audio device
 
 // Run only in the children started below.
-TEST_F(SoundTest, WithoutDeviceChild) {
+TEST_F(SoundPlayback, WithoutDeviceChild) {
     if (child_mode() != "none" && child_mode() != "alsa-missing") GTEST_SKIP() << "run by StartUpSaysOnlyOurLine";
     ASSERT_FALSE(sound_test_device());
     int32_t h = one_second();
@@ -454,7 +454,7 @@ TEST_F(SoundTest, WithoutDeviceChild) {
     rtl::sound_startup();  // a second start-up says nothing new
 }
 
-TEST_F(SoundTest, WithDeviceChild) {
+TEST_F(SoundPlayback, WithDeviceChild) {
     if (child_mode() != "null") GTEST_SKIP() << "run by StartUpSaysOnlyOurLine";
     ASSERT_TRUE(sound_test_device());
     int32_t h = one_second();
@@ -465,7 +465,7 @@ TEST_F(SoundTest, WithDeviceChild) {
 
 // The libraries behind the device print nothing of their own, with or
 // without a device; the layer's one line appears once when there is none.
-TEST_F(SoundTest, StartUpSaysOnlyOurLine) {
+TEST_F(SoundPlayback, StartUpSaysOnlyOurLine) {
     if (!child_mode().empty()) GTEST_SKIP();
     const std::string note = "No audio device: running without sound.\n";
     const std::pair<const char*, std::string> cases[] = {
@@ -475,7 +475,7 @@ TEST_F(SoundTest, StartUpSaysOnlyOurLine) {
         fs::path err = dir / "child_stderr.txt";
         // Without ALSOFT_LOGLEVEL from outside: the layer's own choice is tested.
         std::string cmd = std::string("env -u ALSOFT_LOGLEVEL BW2_SOUND_CHILD=") + mode + " /proc/" +
-                          std::to_string(getpid()) + "/exe --gtest_filter='SoundTest.*Child' > /dev/null 2> " +
+                          std::to_string(getpid()) + "/exe --gtest_filter='SoundPlayback.*Child' > /dev/null 2> " +
                           err.string();
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));

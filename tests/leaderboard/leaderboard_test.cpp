@@ -44,7 +44,7 @@ Messages Join(std::initializer_list<Messages> parts) {
     return all;
 }
 
-class LeaderboardTest : public ::testing::Test {
+class LeaderboardClient : public ::testing::Test {
 protected:
     void SetUp() override {
         rtl_test_init();
@@ -83,7 +83,7 @@ protected:
 
 // ---------------------------------------------------------------- ConnectToServer
 
-TEST_F(LeaderboardTest, HandshakeIsAcceptedForAnyServerNumber) {
+TEST_F(LeaderboardClient, HandshakeIsAcceptedForAnyServerNumber) {
     // "abc" reads as 0 on both sides; the others exercise rounding and forms.
     const char* numbers[] = {" 4321", " 0", "-17", " 99999", " 12.5", " 3.1415926", " 1E+06", "abc"};
     for (const char* n : numbers) {
@@ -97,7 +97,7 @@ TEST_F(LeaderboardTest, HandshakeIsAcceptedForAnyServerNumber) {
     }
 }
 
-TEST_F(LeaderboardTest, HandshakeFailures) {
+TEST_F(LeaderboardClient, HandshakeFailures) {
     struct Case {
         const char* what;
         ServerMode mode;
@@ -124,7 +124,7 @@ TEST_F(LeaderboardTest, HandshakeFailures) {
     }
 }
 
-TEST_F(LeaderboardTest, PeerClosingDuringTheHandshake) {
+TEST_F(LeaderboardClient, PeerClosingDuringTheHandshake) {
     // close_after messages received, then the replies still awaited time out.
     const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 1}};
     for (auto [close_after, timeouts] : cases) {
@@ -142,7 +142,7 @@ TEST_F(LeaderboardTest, PeerClosingDuringTheHandshake) {
     }
 }
 
-TEST_F(LeaderboardTest, NoServerSendsNothing) {
+TEST_F(LeaderboardClient, NoServerSendsNothing) {
     for (const char* host : {"127.0.0.5", "no-such-host.invalid"}) {
         SCOPED_TRACE(host);
         ServerHandle = -9;
@@ -154,7 +154,7 @@ TEST_F(LeaderboardTest, NoServerSendsNothing) {
 
 // ---------------------------------------------------------------- DownloadLeaderboard
 
-TEST_F(LeaderboardTest, DownloadAndDisconnect) {
+TEST_F(LeaderboardClient, DownloadAndDisconnect) {
     auto server = Serve(ServerMode::Normal);
     ASSERT_EQ(ConnectToServer(), 1);
     EXPECT_EQ(DownloadLeaderboard(), 1);
@@ -165,7 +165,7 @@ TEST_F(LeaderboardTest, DownloadAndDisconnect) {
     EXPECT_LT(rtl_test_clock(), 3.0) << "no time-out on the way";
 }
 
-TEST_F(LeaderboardTest, DownloadFailures) {
+TEST_F(LeaderboardClient, DownloadFailures) {
     struct Case {
         const char* what;
         ServerMode mode;
@@ -218,7 +218,7 @@ TEST_F(LeaderboardTest, DownloadFailures) {
     }
 }
 
-TEST_F(LeaderboardTest, ReceivedNamesAreCutAndCleaned) {
+TEST_F(LeaderboardClient, ReceivedNamesAreCutAndCleaned) {
     const std::pair<std::string, std::string> names[] = {
         {"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
         {"mixed Case", "mixed Case     "},
@@ -240,7 +240,7 @@ TEST_F(LeaderboardTest, ReceivedNamesAreCutAndCleaned) {
         EXPECT_EQ(Leaderboard(int(i) + 1).Name.str(), names[i].second) << "entry " << i + 1;
 }
 
-TEST_F(LeaderboardTest, ReceivedScoresFollowTheNumberRules) {
+TEST_F(LeaderboardClient, ReceivedScoresFollowTheNumberRules) {
     const std::pair<const char*, int> scores[] = {
         {"99.5", 100}, {"98.5", 98}, {"12abc", 12}, {"abc", 0}, {"40000", 40000 - 65536},
         {" -5", -5},   {"1E+3", 1000}, {"65537", 1}, {"  250  ", 250}, {"-32768", -32768},
@@ -258,7 +258,7 @@ TEST_F(LeaderboardTest, ReceivedScoresFollowTheNumberRules) {
 
 // ---------------------------------------------------------------- SubmitScore
 
-TEST_F(LeaderboardTest, SubmitSendsNameInCapitalsAndScore) {
+TEST_F(LeaderboardClient, SubmitSendsNameInCapitalsAndScore) {
     const std::pair<float, const char*> scores[] = {{1234, " 1234"}, {0, " 0"}, {15000000, " 1.5E+07"}};
     auto server = Serve(ServerMode::Normal);
     for (auto [value, text] : scores) {
@@ -280,7 +280,7 @@ TEST_F(LeaderboardTest, SubmitSendsNameInCapitalsAndScore) {
     EXPECT_EQ(r[one.size() + 1], "CLOSE");
 }
 
-TEST_F(LeaderboardTest, SubmitFailures) {
+TEST_F(LeaderboardClient, SubmitFailures) {
     struct Case {
         const char* what;
         ServerMode mode;
@@ -306,7 +306,7 @@ TEST_F(LeaderboardTest, SubmitFailures) {
     }
 }
 
-TEST_F(LeaderboardTest, SubmitToSilentServerWaitsTwice) {
+TEST_F(LeaderboardClient, SubmitToSilentServerWaitsTwice) {
     auto server = Serve(ServerMode::Silent);
     ConnectToServer();
     std::string name = "bob";
@@ -319,7 +319,7 @@ TEST_F(LeaderboardTest, SubmitToSilentServerWaitsTwice) {
 
 // ---------------------------------------------------------------- after the handshake
 
-TEST_F(LeaderboardTest, LaterExchangesWithAFloodingSilentOrClosingPeer) {
+TEST_F(LeaderboardClient, LaterExchangesWithAFloodingSilentOrClosingPeer) {
     // The handshake has run (and failed, for a flood or a silent server);
     // then one exchange meets the same server.
     enum class Exchange { Download, Submit, Disconnect };
@@ -386,7 +386,7 @@ TEST_F(LeaderboardTest, LaterExchangesWithAFloodingSilentOrClosingPeer) {
 
 // ---------------------------------------------------------------- Disconnect, SendMsg, GetMsg
 
-TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
+TEST_F(LeaderboardClient, DisconnectWithoutGoodbyeLeavesItOpen) {
     auto server = Serve(ServerMode::NoGoodbye);
     ASSERT_EQ(ConnectToServer(), 1);
     float first = ServerHandle;
@@ -399,7 +399,7 @@ TEST_F(LeaderboardTest, DisconnectWithoutGoodbyeLeavesItOpen) {
     EXPECT_EQ(server->received(), Join({ConnectSequence(), {"CLOSE"}, ConnectSequence()}));
 }
 
-TEST_F(LeaderboardTest, ExchangesWithoutConnectionAreError52) {
+TEST_F(LeaderboardClient, ExchangesWithoutConnectionAreError52) {
     auto error_of = [](auto exchange) {
         try {
             exchange();
@@ -416,7 +416,7 @@ TEST_F(LeaderboardTest, ExchangesWithoutConnectionAreError52) {
     EXPECT_EQ(error_of([&] { SubmitScore(name, score); }), 52);
 }
 
-TEST_F(LeaderboardTest, SendMsgUpperCasesInPlaceAndSendsNothingEmpty) {
+TEST_F(LeaderboardClient, SendMsgUpperCasesInPlaceAndSendsNothingEmpty) {
     auto server = Serve(ServerMode::Silent);
     ConnectToServer();
     std::string m = "hello World 1-z{}";
@@ -432,7 +432,7 @@ TEST_F(LeaderboardTest, SendMsgUpperCasesInPlaceAndSendsNothingEmpty) {
     EXPECT_EQ(server->received(), (Messages{"HELLO", "HELLO WORLD 1-Z{}", "END"}));
 }
 
-TEST_F(LeaderboardTest, GetMsgCutsTrailingSpacesOnly) {
+TEST_F(LeaderboardClient, GetMsgCutsTrailingSpacesOnly) {
     // The server's board texts are replies the client reads with GetMsg.
     std::vector<BoardEntry> board = BoardServer::default_board();
     board[0].name = "  SPACED OUT   ";
@@ -454,7 +454,7 @@ TEST_F(LeaderboardTest, GetMsgCutsTrailingSpacesOnly) {
     EXPECT_GT(rtl_test_clock() - t0, 3.0);
 }
 
-TEST_F(LeaderboardTest, GetMsgDropsAReplyFoundAfterTheDeadline) {
+TEST_F(LeaderboardClient, GetMsgDropsAReplyFoundAfterTheDeadline) {
     // A timer handler runs in the pause after the first empty poll, takes
     // the given time and lets the server reply: the next poll finds the
     // reply, which counts only if the deadline has not passed by then.

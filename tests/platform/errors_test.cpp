@@ -49,8 +49,8 @@ TEST_F(Errors, RecordTheCallersPosition) {
     EXPECT_EQ(error_code(), 53);
     EXPECT_EQ(error_line(), line);
     EXPECT_EQ(error_include_line(), line);
-    EXPECT_EQ(error_include_file(), "tests/platform/test_errors.cpp");
-    EXPECT_EQ(error_file(), "tests/platform/test_errors.cpp");
+    EXPECT_EQ(error_include_file(), "tests/platform/errors_test.cpp");
+    EXPECT_EQ(error_file(), "tests/platform/errors_test.cpp");
     EXPECT_NE(error_function().find("TestBody"), std::string::npos) << error_function();
 }
 
@@ -114,7 +114,7 @@ TEST_F(Errors, WithoutAHandlerTheLayersMessageEndsTheProgram) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("Run-time error 52: Bad file name or number"), std::string::npos) << err;
-    EXPECT_NE(err.find("test_errors.cpp line " + std::to_string(line)), std::string::npos) << err;
+    EXPECT_NE(err.find("errors_test.cpp line " + std::to_string(line)), std::string::npos) << err;
     // the same three lines stand at the foot of the shown screen
     const uint32_t* px = image_pixels(shown);
     auto lit = [&](int row) {

@@ -132,7 +132,7 @@ void WatchScreen() {
     g_saw_high_score |= Shows(ScreenImage, g_high_score);
 }
 
-class GameOverTest : public ::testing::Test {
+class GameOverSubmission : public ::testing::Test {
 protected:
     static inline ScratchDir* dir = nullptr;
     static void SetUpTestSuite() {
@@ -182,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(GameOverTest, ScoreAboveEntry20IsSubmitted) {
+TEST_F(GameOverSubmission, ScoreAboveEntry20IsSubmitted) {
     // Entry 20 of the test server's board has 100 points; a player without a
     // name never submits.
     struct Case {
@@ -210,7 +210,7 @@ TEST_F(GameOverTest, ScoreAboveEntry20IsSubmitted) {
     }
 }
 
-TEST_F(GameOverTest, WithoutServerShowsGameOverAndGoesOn) {
+TEST_F(GameOverSubmission, WithoutServerShowsGameOverAndGoesOn) {
     ServerAddress = NoServer;
     EXPECT_TRUE(EndGame(5000));
     EXPECT_TRUE(g_saw_game_over);
