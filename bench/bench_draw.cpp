@@ -254,12 +254,28 @@ void Draw_SmallStars(benchmark::State& state) {
 }
 BENCHMARK(Draw_SmallStars) SIZES;
 
-// Baseline: the same rows copied with memcpy onto a cleared buffer.
+// The same stars again onto a layer not cleared: every row they touch is
+// drawn on already.
+void Draw_SmallStarsOver(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    static int32_t stars[3] = {make_star(15), make_star(11), make_star(7)};
+    image_set_dest(L.stars);
+    screen_clear();
+    for (auto _ : state) {
+        for (int i = 0; i < 45; ++i) {
+            const double x = (i * 523) % L.w + 0.3, y = (i * 307) % L.h, h = (kStarSides[i % 3] - 1) / 2;
+            draw_image(stars[i % 3], x - h, y - h, x + h, y + h);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallStarsOver) SIZES;
+
+// Baseline: the same rows copied with memcpy, nothing else.
 void Draw_SmallStarsMemcpy(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     std::vector<uint32_t> dst(size_t(w) * h), src(15 * 15, 0x80FFFFE0u);
     for (auto _ : state) {
-        std::memset(dst.data(), 0, dst.size() * 4);
         for (int i = 0; i < 45; ++i) {
             const int n = kStarSides[i % 3];
             const int x = std::min((i * 523) % w, w - n), y = std::min((i * 307) % h, h - n);
@@ -287,12 +303,11 @@ void Draw_SmallBoxes(benchmark::State& state) {
 }
 BENCHMARK(Draw_SmallBoxes) SIZES;
 
-// Baseline: the same boxes with std::fill_n onto a cleared buffer.
+// Baseline: the same boxes with std::fill_n, nothing else.
 void Draw_SmallBoxesFill(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     std::vector<uint32_t> dst(size_t(w) * h);
     for (auto _ : state) {
-        std::memset(dst.data(), 0, dst.size() * 4);
         for (int i = 0; i < 200; ++i) {
             const int x = (i * 523) % (w - 40), y = (i * 307) % (h - 40), s = 5 + i % 36;
             for (int r = 0; r < s; ++r) std::fill_n(&dst[size_t(y + r) * w + x], s, 0xFF000A00u | uint32_t(i % 100));
