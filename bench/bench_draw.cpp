@@ -254,6 +254,23 @@ void Draw_SmallStars(benchmark::State& state) {
 }
 BENCHMARK(Draw_SmallStars) SIZES;
 
+// The same stars onto a layer cleared to see-through, as the sprite layer is.
+void Draw_SmallStarsSeeThrough(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    static int32_t stars[3] = {make_star(15), make_star(11), make_star(7)};
+    image_set_dest(L.sprites);
+    for (auto _ : state) {
+        screen_clear();
+        image_clear_color(0);
+        for (int i = 0; i < 45; ++i) {
+            const double x = (i * 523) % L.w + 0.3, y = (i * 307) % L.h, h = (kStarSides[i % 3] - 1) / 2;
+            draw_image(stars[i % 3], x - h, y - h, x + h, y + h);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallStarsSeeThrough) SIZES;
+
 // The same stars again onto a layer not cleared: every row they touch is
 // drawn on already.
 void Draw_SmallStarsOver(benchmark::State& state) {

@@ -357,8 +357,9 @@ TEST_F(Gfx, DrawImageBlendsEveryAlphaInMixedRuns) {
 TEST_F(Gfx, NarrowImagesBlendLikeSinglePixelsAndLeaveTheirNeighbours) {
     // Sprite rows narrower than a vector step, or with a few pixels past
     // the last whole step: each source kind (see-through, opaque, mixed
-    // alpha) over each destination kind (opaque, see-through, mixed), at an
-    // odd column. Pixels beside the image stay as they were.
+    // alpha) over each destination kind (opaque, see-through, mixed, and
+    // rows not drawn on since a clear to see-through), at an odd column.
+    // Pixels beside the image stay as they were.
     struct Case {
         int w;
         uint32_t (*src)(int x);
@@ -393,9 +394,23 @@ TEST_F(Gfx, NarrowImagesBlendLikeSinglePixelsAndLeaveTheirNeighbours) {
                     ASSERT_EQ(pixel(dst, x, y), dst_pixel(x, y)) << "w " << c.w;
                 }
             }
-        image_free(src);
-        image_free(dst);
-        image_free(alone);
+        int32_t cleared = make(dw, 1), cleared_alone = image_new(dw, 1, 32);
+        for (int32_t im : {cleared, cleared_alone}) {
+            image_set_dest(im);
+            screen_clear();
+            image_clear_color(0);
+        }
+        image_set_dest(cleared);
+        draw_image(src, at, 0);
+        image_set_dest(cleared_alone);
+        for (int x = 0; x < c.w; ++x) draw_line(at + x, 0, at + x, 0, image_pixels(src)[x], DRAW_FILLED);
+        for (int x = 0; x < dw; ++x) {
+            ASSERT_EQ(pixel(cleared, x, 0), pixel(cleared_alone, x, 0)) << "w " << c.w << " cleared, at " << x;
+            if (x < at || x >= at + c.w) {
+                ASSERT_EQ(pixel(cleared, x, 0), 0u) << "w " << c.w << " cleared, at " << x;
+            }
+        }
+        for (int32_t im : {src, dst, alone, cleared, cleared_alone}) image_free(im);
     }
 }
 
