@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -217,6 +218,123 @@ void Draw_GameFrame(benchmark::State& state) {
     set_bytes(state, L.w, L.h);
 }
 BENCHMARK(Draw_GameFrame) SIZES;
+
+// ---- many small draws: the per-row and per-draw cost, against plain loops
+// over the same rows
+
+// A star of side n (odd): an opaque core and a translucent rim.
+int32_t make_star(int n) {
+    int32_t im = image_new(n, n, 32);
+    uint32_t* p = image_pixels(im);
+    const double c = (n - 1) / 2.0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            double d = std::hypot(x - c, y - c) / (c + 0.5);
+            uint32_t a = d < 0.4 ? 255 : d < 1 ? uint32_t(255 * (1 - d) / 0.6) : 0;
+            p[y * n + x] = a << 24 | 0xFFFFE0u;
+        }
+    return im;
+}
+
+constexpr int kStarSides[3] = {15, 11, 7};
+
+// 45 stars as the game draws them: a box the star's own size around a point.
+void Draw_SmallStars(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    static int32_t stars[3] = {make_star(15), make_star(11), make_star(7)};
+    image_set_dest(L.stars);
+    for (auto _ : state) {
+        screen_clear();
+        for (int i = 0; i < 45; ++i) {
+            const double x = (i * 523) % L.w + 0.3, y = (i * 307) % L.h, h = (kStarSides[i % 3] - 1) / 2;
+            draw_image(stars[i % 3], x - h, y - h, x + h, y + h);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallStars) SIZES;
+
+// The same stars onto a layer cleared to see-through, as the sprite layer is.
+void Draw_SmallStarsSeeThrough(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    static int32_t stars[3] = {make_star(15), make_star(11), make_star(7)};
+    image_set_dest(L.sprites);
+    for (auto _ : state) {
+        screen_clear();
+        image_clear_color(0);
+        for (int i = 0; i < 45; ++i) {
+            const double x = (i * 523) % L.w + 0.3, y = (i * 307) % L.h, h = (kStarSides[i % 3] - 1) / 2;
+            draw_image(stars[i % 3], x - h, y - h, x + h, y + h);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallStarsSeeThrough) SIZES;
+
+// The same stars again onto a layer not cleared: every row they touch is
+// drawn on already.
+void Draw_SmallStarsOver(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    static int32_t stars[3] = {make_star(15), make_star(11), make_star(7)};
+    image_set_dest(L.stars);
+    screen_clear();
+    for (auto _ : state) {
+        for (int i = 0; i < 45; ++i) {
+            const double x = (i * 523) % L.w + 0.3, y = (i * 307) % L.h, h = (kStarSides[i % 3] - 1) / 2;
+            draw_image(stars[i % 3], x - h, y - h, x + h, y + h);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallStarsOver) SIZES;
+
+// Baseline: the same rows copied with memcpy, nothing else.
+void Draw_SmallStarsMemcpy(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::vector<uint32_t> dst(size_t(w) * h), src(15 * 15, 0x80FFFFE0u);
+    for (auto _ : state) {
+        for (int i = 0; i < 45; ++i) {
+            const int n = kStarSides[i % 3];
+            const int x = std::min((i * 523) % w, w - n), y = std::min((i * 307) % h, h - n);
+            for (int r = 0; r < n; ++r) std::memcpy(&dst[size_t(y + r) * w + x], &src[size_t(r) * n], size_t(n) * 4);
+        }
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["w"] = w;
+}
+BENCHMARK(Draw_SmallStarsMemcpy) SIZES;
+
+// 200 opaque boxes of 5 to 40 pixels a side, as the collision layer gets.
+void Draw_SmallBoxes(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    image_set_dest(L.collision);
+    for (auto _ : state) {
+        screen_clear();
+        for (int i = 0; i < 200; ++i) {
+            const int x = (i * 523) % (L.w - 40), y = (i * 307) % (L.h - 40), s = 5 + i % 36;
+            draw_line(x, y, x + s - 1, y + s - 1, 0xFF000A00u | uint32_t(i % 100), DRAW_FILLED);
+        }
+    }
+    state.counters["w"] = L.w;
+}
+BENCHMARK(Draw_SmallBoxes) SIZES;
+
+// Baseline: the same boxes with std::fill_n, nothing else.
+void Draw_SmallBoxesFill(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::vector<uint32_t> dst(size_t(w) * h);
+    for (auto _ : state) {
+        for (int i = 0; i < 200; ++i) {
+            const int x = (i * 523) % (w - 40), y = (i * 307) % (h - 40), s = 5 + i % 36;
+            for (int r = 0; r < s; ++r) std::fill_n(&dst[size_t(y + r) * w + x], s, 0xFF000A00u | uint32_t(i % 100));
+        }
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["w"] = w;
+}
+BENCHMARK(Draw_SmallBoxesFill) SIZES;
 
 // ---- pixman doing the same
 

@@ -87,6 +87,11 @@ const bool has_avx2 = __builtin_cpu_supports("avx2");
 #endif
 
 #if defined(RTL_HAVE_AVX2)
+// All ones in the first r lanes (0 < r < 8), zeros after.
+__attribute__((target("avx2"))) inline __m256i tail_lanes(int r) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(r), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
 __attribute__((target("avx2"))) void fill_avx2(uint32_t* p, size_t n, uint32_t c) {
     const __m256i v = _mm256_set1_epi32(int(c));
     size_t i = 0;
@@ -96,7 +101,10 @@ __attribute__((target("avx2"))) void fill_avx2(uint32_t* p, size_t n, uint32_t c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 16), v);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i + 24), v);
     }
-    for (; i < n; ++i) p[i] = c;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), v);
+    // The last few in one masked store: the short fills of a row's chunk
+    // edges and small boxes are mostly this.
+    if (i < n) _mm256_maskstore_epi32(reinterpret_cast<int*>(p + i), tail_lanes(int(n - i)), v);
 }
 #endif
 
@@ -182,54 +190,65 @@ RTL_HOT void blend_solid_span(uint32_t* p, int n, uint32_t s) {
 }
 
 #if defined(RTL_HAVE_AVX2)
-// One pass, eight pixels a step: opaque steps copied, transparent ones
-// skipped, mixed ones pixel by pixel.
-__attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t* s, int n) {
+// Over opaque pixels: (d * (255 - sa) + s * sa) / 255 a lane, the source
+// alpha taken as 255 so the result stays opaque.
+__attribute__((target("avx2"))) inline __m256i over_opaque8(__m256i v, __m256i dv) {
+    const __m256i zero = _mm256_setzero_si256();
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        __m256i a = _mm256_and_si256(v, amask);
-        if (_mm256_testz_si256(a, a)) continue;
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), v);
-            continue;
-        }
-        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i da = _mm256_and_si256(dv, amask);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(da, amask)) == -1) {
-            // Over opaque pixels: (d * (255 - sa) + s * sa) / 255 a lane,
-            // the source alpha taken as 255 so the result stays opaque.
-            const __m256i zero = _mm256_setzero_si256();
-            const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
-            const __m256i spread = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1,
-                                                    6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
-            __m256i so = _mm256_or_si256(v, amask);
-            // The lambda needs the target itself: it does not inherit it.
-            auto half = [&](__m256i s16, __m256i d16, __m256i a16) __attribute__((target("avx2"))) {
-                __m256i x = _mm256_add_epi16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)),
-                                     _mm256_mullo_epi16(s16, a16)),
-                    c128);
-                return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-            };
-            __m256i slo = _mm256_unpacklo_epi8(v, zero), shi = _mm256_unpackhi_epi8(v, zero);
-            __m256i lo = half(_mm256_unpacklo_epi8(so, zero), _mm256_unpacklo_epi8(dv, zero),
-                              _mm256_shuffle_epi8(slo, spread));
-            __m256i hi = half(_mm256_unpackhi_epi8(so, zero), _mm256_unpackhi_epi8(dv, zero),
-                              _mm256_shuffle_epi8(shi, spread));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
-            continue;
-        }
-        if (_mm256_testz_si256(da, da)) {
-            // Over transparent pixels: any visible source pixel replaces.
-            __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(dv, v, visible));
-            continue;
-        }
-        for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(d[k], s[k]);
+    const __m256i c255 = _mm256_set1_epi16(255), c128 = _mm256_set1_epi16(128);
+    const __m256i spread = _mm256_setr_epi8(6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1,
+                                            6, -1, 6, -1, 6, -1, 6, -1, 14, -1, 14, -1, 14, -1, 14, -1);
+    __m256i so = _mm256_or_si256(v, amask);
+    // The lambda needs the target itself: it does not inherit it.
+    auto half = [&](__m256i s16, __m256i d16, __m256i a16) __attribute__((target("avx2"))) {
+        __m256i x = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(d16, _mm256_sub_epi16(c255, a16)), _mm256_mullo_epi16(s16, a16)),
+            c128);
+        return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    };
+    __m256i slo = _mm256_unpacklo_epi8(v, zero), shi = _mm256_unpackhi_epi8(v, zero);
+    __m256i lo = half(_mm256_unpacklo_epi8(so, zero), _mm256_unpacklo_epi8(dv, zero), _mm256_shuffle_epi8(slo, spread));
+    __m256i hi = half(_mm256_unpackhi_epi8(so, zero), _mm256_unpackhi_epi8(dv, zero), _mm256_shuffle_epi8(shi, spread));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight pixels of blend_row; with Tail only the lanes set in `lanes` (the
+// others are neither read nor written, and count as opaque for the tests).
+template <bool Tail>
+__attribute__((target("avx2"))) inline void blend8(uint32_t* d, const uint32_t* s, int m, __m256i lanes) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i v = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(s), lanes)
+                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i a = _mm256_and_si256(v, amask);
+    if (_mm256_testz_si256(a, a)) return;
+    const __m256i off = Tail ? _mm256_andnot_si256(lanes, amask) : _mm256_setzero_si256();
+    auto store = [&](__m256i x) __attribute__((target("avx2"))) {
+        if (Tail)
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(d), lanes, x);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), x);
+    };
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(a, off), amask)) == -1) return store(v);
+    const __m256i dv = Tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(d), lanes)
+                            : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+    const __m256i da = _mm256_and_si256(dv, amask);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(da, off), amask)) == -1)
+        return store(over_opaque8(v, dv));
+    if (_mm256_testz_si256(da, da)) {
+        // Over transparent pixels: any visible source pixel replaces.
+        __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+        return store(_mm256_blendv_epi8(dv, v, visible));
     }
-    for (; i < n; ++i) d[i] = blend_pixel(d[i], s[i]);
+    for (int k = 0; k < m; ++k) d[k] = blend_pixel(d[k], s[k]);
+}
+
+// One pass, eight pixels a step: opaque steps copied, transparent ones
+// skipped, mixed ones pixel by pixel; the last few in one masked step, as
+// a small sprite's rows are mostly that.
+__attribute__((target("avx2"))) void blend_row_avx2(uint32_t* d, const uint32_t* s, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) blend8<false>(d + i, s + i, 8, _mm256_setzero_si256());
+    if (i < n) blend8<true>(d + i, s + i, n - i, tail_lanes(n - i));
 }
 #endif
 

@@ -205,18 +205,25 @@ void image_forget(Image* img) {
     img->whole_rest = false;
 }
 
+// The chunk bits of word i of a row that [c1, c2] (chunk numbers) covers.
+inline uint64_t chunk_span(int i, int c1, int c2) {
+    const int lo = i == c1 >> 6 ? c1 & 63 : 0, hi = i == c2 >> 6 ? c2 & 63 : 63;
+    return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+}
+
+// Both openings of a row (x1 >= 0 there) work out what is left of the row's
+// state only for a word with chunks not drawn yet: a small draw onto rows
+// drawn on already costs a word test a row.
 void image_open_row(Image* img, int y, int x1, int x2) {
     if (x1 >= x2) return;
     leave_whole_rest(img);
     uint64_t* d = drawn_row(img, y);
-    uint64_t* st = img->stale.data() + size_t(y) * img->words;
-    const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
-    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
-    for (int i = c1 / 64; i <= c2 / 64; ++i) {
-        const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
-        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
-        const uint64_t fresh = span & ~d[i];
+    const int c1 = int(unsigned(x1) / chunk_px), c2 = int(unsigned(x2 - 1) / chunk_px);
+    for (int i = c1 >> 6; i <= c2 >> 6; ++i) {
+        const uint64_t fresh = chunk_span(i, c1, c2) & ~d[i];
         if (!fresh) continue;
+        uint64_t* st = img->stale.data() + size_t(y) * img->words;
+        const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
         d[i] |= fresh;
         const uint64_t fill = fresh & (behind | st[i]);
         st[i] &= ~fresh;
@@ -235,16 +242,14 @@ RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
     if (x1 >= x2) return {split_runs, 0};
     leave_whole_rest(img);
     uint64_t* d = drawn_row(img, y);
-    uint64_t* st = img->stale.data() + size_t(y) * img->words;
-    uint32_t* row = px_row(img, y);
-    const int c1 = x1 / chunk_px, c2 = (x2 - 1) / chunk_px;
-    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
-    const uint32_t rest = img->rest;
-    for (int i = c1 / 64; i <= c2 / 64; ++i) {
-        const int lo = std::max(c1 - i * 64, 0), hi = std::min(c2 - i * 64, 63);
-        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & (~uint64_t(0) << lo);
-        const uint64_t fresh = span & ~d[i];
+    const int c1 = int(unsigned(x1) / chunk_px), c2 = int(unsigned(x2 - 1) / chunk_px);
+    for (int i = c1 >> 6; i <= c2 >> 6; ++i) {
+        const uint64_t fresh = chunk_span(i, c1, c2) & ~d[i];
         if (!fresh) continue;
+        uint64_t* st = img->stale.data() + size_t(y) * img->words;
+        uint32_t* row = px_row(img, y);
+        const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+        const uint32_t rest = img->rest;
         d[i] |= fresh;
         uint64_t fill = fresh & (behind | st[i]);
         st[i] &= ~fresh;

@@ -354,6 +354,66 @@ TEST_F(Gfx, DrawImageBlendsEveryAlphaInMixedRuns) {
     }
 }
 
+TEST_F(Gfx, NarrowImagesBlendLikeSinglePixelsAndLeaveTheirNeighbours) {
+    // Sprite rows narrower than a vector step, or with a few pixels past
+    // the last whole step: each source kind (see-through, opaque, mixed
+    // alpha) over each destination kind (opaque, see-through, mixed, and
+    // rows not drawn on since a clear to see-through), at an odd column.
+    // Pixels beside the image stay as they were.
+    struct Case {
+        int w;
+        uint32_t (*src)(int x);
+    };
+    auto clear = [](int) { return 0x00FFFFFFu; };
+    auto solid = [](int x) { return 0xFF000000u | uint32_t(x * 40 % 256) << 8 | 0x11; };
+    auto mixed = [](int x) { return uint32_t(x * 61 % 256) << 24 | uint32_t(x * 23 % 256) << 16 | 0x5566; };
+    const Case cases[] = {{1, mixed}, {3, solid}, {5, clear}, {7, mixed}, {8, mixed},
+                          {9, solid}, {11, mixed}, {13, clear}, {15, mixed}, {23, mixed}};
+    auto dst_pixel = [](int x, int y) {
+        const uint32_t alpha = y == 0 ? 0xFF : y == 1 ? 0 : x % 3 == 0 ? 0xFF : uint32_t(x * 29 % 256);
+        return alpha << 24 | uint32_t(x * 9 % 256) << 16 | 0x3300;
+    };
+    const int dw = 40, at = 3;
+    for (const Case& c : cases) {
+        int32_t src = image_new(c.w, 1, 32);
+        for (int x = 0; x < c.w; ++x) image_pixels(src)[x] = c.src(x);
+        int32_t dst = make(dw, 3), alone = image_new(dw, 3, 32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < dw; ++x) {
+                set_pixel(dst, x, y, dst_pixel(x, y));
+                set_pixel(alone, x, y, dst_pixel(x, y));
+            }
+        for (int y = 0; y < 3; ++y) draw_image(src, at, y);
+        image_set_dest(alone);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < c.w; ++x) draw_line(at + x, y, at + x, y, image_pixels(src)[x], DRAW_FILLED);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < dw; ++x) {
+                ASSERT_EQ(pixel(dst, x, y), pixel(alone, x, y)) << "w " << c.w << " at " << x << "," << y;
+                if (x < at || x >= at + c.w) {
+                    ASSERT_EQ(pixel(dst, x, y), dst_pixel(x, y)) << "w " << c.w;
+                }
+            }
+        int32_t cleared = make(dw, 1), cleared_alone = image_new(dw, 1, 32);
+        for (int32_t im : {cleared, cleared_alone}) {
+            image_set_dest(im);
+            screen_clear();
+            image_clear_color(0);
+        }
+        image_set_dest(cleared);
+        draw_image(src, at, 0);
+        image_set_dest(cleared_alone);
+        for (int x = 0; x < c.w; ++x) draw_line(at + x, 0, at + x, 0, image_pixels(src)[x], DRAW_FILLED);
+        for (int x = 0; x < dw; ++x) {
+            ASSERT_EQ(pixel(cleared, x, 0), pixel(cleared_alone, x, 0)) << "w " << c.w << " cleared, at " << x;
+            if (x < at || x >= at + c.w) {
+                ASSERT_EQ(pixel(cleared, x, 0), 0u) << "w " << c.w << " cleared, at " << x;
+            }
+        }
+        for (int32_t im : {src, dst, alone, cleared, cleared_alone}) image_free(im);
+    }
+}
+
 TEST_F(Gfx, DrawImageOntoItselfReadsTheOriginal) {
     int32_t im = make(4, 1);
     const char* text = "abcd";
