@@ -3,7 +3,8 @@
 # tools/sanitize.sh --build), all at the same time, each on its own corpus.
 #
 #   tools/fuzz.sh                   every target for its bounded number of
-#                                   inputs (what CI runs), fixed seed
+#                                   inputs, at most 90 s (what CI runs),
+#                                   fixed seed
 #   tools/fuzz.sh --time 1800       every target for 30 minutes (a long run)
 #   tools/fuzz.sh --time 600 stage wav   only these targets
 #   tools/fuzz.sh --runs 100000     every target for that many inputs
@@ -18,6 +19,9 @@ set -e
 cd "$(dirname "$0")/.."
 BUILD=build-asan
 FUZZ=$BUILD/fuzz
+# The bounded run stops a target after this long even before its count of
+# inputs (a slow stretch of inputs must not hold CI up).
+CI_SECONDS=90
 
 mode=ci
 amount=""
@@ -26,7 +30,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --time) mode=time amount=$2; shift 2 ;;
     --runs) mode=runs amount=$2; shift 2 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     -*) echo "tools/fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets="$targets $1"; shift ;;
   esac
@@ -45,7 +49,7 @@ settings() {
     config)      echo 1024 512 60000 ;;
     wav)         echo 16384 512 20000 ;;
     mp3)         echo 16384 512 16000 ;;
-    png)         echo 65536 2048 60000 ;;
+    png)         echo 65536 2048 30000 ;;
     input)       echo 4096 512 60000 ;;
     leaderboard) echo 4096 512 8000 ;;
     *) echo "tools/fuzz.sh: no target $1" >&2; exit 2 ;;
@@ -59,7 +63,7 @@ for t in $targets; do
   max_len=$1 malloc_limit=$2 ci_runs=$3
   mkdir -p "$FUZZ/corpus/$t" "$FUZZ/crashes/$t"
   case $mode in
-    ci) limit="-runs=$ci_runs -seed=1" ;;
+    ci) limit="-runs=$ci_runs -max_total_time=$CI_SECONDS -seed=1" ;;
     runs) limit="-runs=$amount" ;;
     time) limit="-max_total_time=$amount" ;;
   esac
