@@ -31,7 +31,8 @@ inline fs::path GameDir() {
 // A fresh folder for this process, removed at exit. Parallel fuzzing jobs
 // each get their own.
 inline const fs::path& Home() {
-    static const fs::path home = [] {
+    // Never destroyed, so the removal at exit still has it.
+    static const fs::path* home = [] {
         std::string pattern = (fs::temp_directory_path() / "bw2-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("bw2 fuzz: mkdtemp");
@@ -41,9 +42,9 @@ inline const fs::path& Home() {
             std::error_code ec;
             fs::remove_all(Home(), ec);
         });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
-    return home;
+    return *home;
 }
 
 // The layer takes its file names relative to the current folder, so every
