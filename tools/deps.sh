@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs the Debian packages the game, its tests and its data generator need.
+# Installs the Debian packages the game, its tests and its data generator need,
+# and any further packages named on the command line.
 set -e
-PKGS="build-essential cmake pkg-config git
+PKGS="$* build-essential cmake pkg-config git
  liblodepng-dev libstb-dev freeglut3-dev libglew-dev libgl-dev libx11-dev
  libopenal-dev libmpg123-dev libspeexdsp-dev libmp3lame-dev
  console-setup-linux

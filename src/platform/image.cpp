@@ -102,6 +102,29 @@ std::unique_ptr<Image> from_rgba(const unsigned char* rgba, unsigned w, unsigned
     return img;
 }
 
+// The picture decoder reads the numbers of a PNM header (P5, P6) into an
+// int without a bound: a number above INT32_MAX would overflow inside it,
+// so such headers are refused before it sees them.
+bool pnm_number_overflows(const std::vector<unsigned char>& bytes) {
+    const size_t size = bytes.size();
+    if (size < 3 || bytes[0] != 'P' || (bytes[1] != '5' && bytes[1] != '6')) return false;
+    auto space = [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    size_t i = 2;
+    for (int number = 0; number < 3; ++number) {  // width, height, largest value
+        for (;;) {  // blanks and # comments
+            while (i < size && space(bytes[i])) ++i;
+            if (i >= size || bytes[i] != '#') break;
+            while (i < size && bytes[i] != '\n' && bytes[i] != '\r') ++i;
+        }
+        int64_t value = 0;
+        for (; i < size && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
+            value = value * 10 + (bytes[i] - '0');
+            if (value > INT32_MAX) return true;
+        }
+    }
+    return false;
+}
+
 std::unique_ptr<Image> decode(const std::vector<unsigned char>& bytes) {
     static const unsigned char png_magic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (bytes.size() >= 8 && std::equal(png_magic, png_magic + 8, bytes.begin())) {
@@ -113,7 +136,7 @@ std::unique_ptr<Image> decode(const std::vector<unsigned char>& bytes) {
             return nullptr;
         return from_rgba(rgba.get(), w, h);
     }
-    if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return nullptr;
+    if (bytes.empty() || bytes.size() > size_t(INT32_MAX) || pnm_number_overflows(bytes)) return nullptr;
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n)) return nullptr;
     if (w <= 0 || h <= 0 || w > max_side || h > max_side || int64_t(w) * h > max_pixels)

@@ -130,6 +130,13 @@ TEST_F(Loading, PngAndOtherFormatsByContentWithGameFileNames) {
     ASSERT_LE(b, -2);
     EXPECT_EQ(image_pixels(b)[0], 0xFF0000FFu);
     EXPECT_EQ(image_pixels(b)[1], 0xFFFFFFFFu);
+    // Many digits are not a large number: a PNM header with leading zeros loads.
+    const std::string pnm = std::string("P6\n0000000000001 1\n255\n") + '\xff' + '\0' + '\0';
+    write("Images/Zeros.png", std::vector<unsigned char>(pnm.begin(), pnm.end()));
+    int32_t c = image_load("Images\\Zeros.png");
+    ASSERT_LE(c, -2);
+    EXPECT_EQ(image_width(c), 1);
+    EXPECT_EQ(image_pixels(c)[0], 0xFFFF0000u);
 }
 
 TEST_F(Loading, MissingOrBrokenFilesGiveMinusOne) {
@@ -140,8 +147,14 @@ TEST_F(Loading, MissingOrBrokenFilesGiveMinusOne) {
     write("Images/Garbage.png", garbage);
     write("Images/Empty.png", {});
     write("Images/Text.png", {'h', 'e', 'l', 'l', 'o'});
+    // PNM headers whose numbers do not fit an int are refused before the
+    // decoder would overflow on them.
+    auto text = [](std::string t) { return std::vector<unsigned char>(t.begin(), t.end()); };
+    write("Images/WideP6.png", text("P6 6666666666 1 255\n\xff\0\0"));
+    write("Images/TallP5.png", text("P5\n# a comment\n1 99999999999\n255\n\xff"));
     for (const char* name : {"Images\\Missing.png", "Images\\Half.png", "Images\\Garbage.png",
-                             "Images\\Empty.png", "Images\\Text.png", "Images"})
+                             "Images\\Empty.png", "Images\\Text.png", "Images", "Images\\WideP6.png",
+                             "Images\\TallP5.png"})
         EXPECT_EQ(image_load(name), -1) << name;
     // Drawing a picture that failed to load is error 258.
     make(4, 4);

@@ -11,6 +11,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BW2_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BW2_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 struct Outcome {
@@ -21,8 +29,11 @@ struct Outcome {
 
 Outcome RunProgram(const ScratchDir& dir, const std::map<std::string, std::string>& settings) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("RTL_", 0) != 0) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        std::string var = *e;
+        if (var.rfind("RTL_", 0) == 0 || settings.count(var.substr(0, var.find('=')))) continue;
+        env.push_back(var);
+    }
     env.push_back("RTL_DISPLAY=headless");
     env.push_back("RTL_CLOCK=virtual");
     env.push_back("RTL_SEED=7");
@@ -150,10 +161,19 @@ TEST(Program, TwoHundredGamesInARowDoNotGrow) {
         WriteWhole(dir.path / "input.txt", "0 key 113 down\n0 key 9 down\n");
         fs::create_directory(dir.path / "snap");
         const long frames = games * (TitleFrames(400) + 1);
-        Outcome out = RunProgram(dir, {{"RTL_INPUT", (dir.path / "input.txt").string()},
-                                       {"RTL_FRAMES", std::to_string(frames)},
-                                       {"RTL_SNAPSHOT", (dir.path / "snap").string()},
-                                       {"RTL_SNAPSHOT_FRAMES", std::to_string(frames)}});
+        std::map<std::string, std::string> settings = {{"RTL_INPUT", (dir.path / "input.txt").string()},
+                                                       {"RTL_FRAMES", std::to_string(frames)},
+                                                       {"RTL_SNAPSHOT", (dir.path / "snap").string()},
+                                                       {"RTL_SNAPSHOT_FRAMES", std::to_string(frames)}};
+#ifdef BW2_ADDRESS_SANITIZER
+        // AddressSanitizer keeps freed memory in a quarantine (256 MB by
+        // default) before it is used again, which the bound would count as
+        // growth: the program gets a small one.
+        const char* given = std::getenv("ASAN_OPTIONS");
+        std::string options = given && *given ? std::string(given) + ":" : "";
+        settings["ASAN_OPTIONS"] = options + "quarantine_size_mb=1:thread_local_quarantine_size_kb=64";
+#endif
+        Outcome out = RunProgram(dir, settings);
         EXPECT_EQ(out.status, 0) << out.err;
         EXPECT_FALSE(fs::exists(dir.path / "Error.txt"));
         if (lastFrame) *lastFrame = Snapshot(dir.path / "snap" / ("frame_" + std::to_string(frames) + ".png"));
