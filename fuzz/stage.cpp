@@ -74,18 +74,6 @@ void RespawnUntilGameOver() {
     RespawnPlayer();
 }
 
-// EaseScroll of src/shell/mainflow.cpp.
-void EaseScroll() {
-    if (Game.ScrollSpeed == Game.SpeedRequested) return;
-    if (Game.ScrollSpeed < Game.SpeedRequested) {
-        Game.ScrollSpeed = float(double(Game.ScrollSpeed) + 0.005);
-        if (Game.ScrollSpeed > Game.SpeedRequested) Game.ScrollSpeed = Game.SpeedRequested;
-    } else {
-        Game.ScrollSpeed = float(double(Game.ScrollSpeed) - 0.005);
-        if (Game.ScrollSpeed < Game.SpeedRequested) Game.ScrollSpeed = Game.SpeedRequested;
-    }
-}
-
 void PlayStage() {
     // Start-up and the main flow up to the game loop, from records as the
     // program starts with them.

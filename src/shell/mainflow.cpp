@@ -86,6 +86,15 @@ void StageExit() {
     }
 }
 
+// q, Q or Esc held; |, not ||: a condition evaluates every one of its operands (no short-cut).
+bool QuitKeyHeld() {
+    bool q = key_down(Key::LowerQ), Q = key_down(Key::UpperQ), esc = key_down(Key::Esc);
+    return q | Q | esc;
+}
+
+}  // namespace
+
+// The scroll speed eased toward the requested speed, 0.005 a frame.
 void EaseScroll() {
     if (Game.ScrollSpeed == Game.SpeedRequested) return;
     if (Game.ScrollSpeed < Game.SpeedRequested) {
@@ -96,14 +105,6 @@ void EaseScroll() {
         if (Game.ScrollSpeed < Game.SpeedRequested) Game.ScrollSpeed = Game.SpeedRequested;
     }
 }
-
-// q, Q or Esc held; |, not ||: a condition evaluates every one of its operands (no short-cut).
-bool QuitKeyHeld() {
-    bool q = key_down(Key::LowerQ), Q = key_down(Key::UpperQ), esc = key_down(Key::Esc);
-    return q | Q | esc;
-}
-
-}  // namespace
 
 void PlayGame() {
     if (Game.DesignerMode == 1) {

@@ -14,6 +14,7 @@ void SaveSettings();
 // main flow and timers
 void MainFlow();        // installs the handler, Init, then the main flow
 [[noreturn]] void PlayGame();
+void EaseScroll();  // one frame's step of the scroll speed toward the requested one
 [[noreturn]] void GameOver();
 // Thrown by GameOver once the next game is set up; the main flow catches it
 // and runs the next game's loop.
