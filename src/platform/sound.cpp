@@ -62,6 +62,12 @@ struct Audio {
     std::recursive_mutex mu;
     std::thread feeder;
     std::atomic<bool> feeder_stop{false};
+    // A program that ends without sound_shutdown still stops the feeder:
+    // a thread left joinable here would end the process with terminate.
+    ~Audio() {
+        feeder_stop = true;
+        if (feeder.joinable()) feeder.join();
+    }
 };
 
 Audio& audio() {
