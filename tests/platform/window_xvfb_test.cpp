@@ -25,9 +25,6 @@ protected:
     void SetUp() override {
         dir_ = child::temp_folder("xvfb");
         server_.start(dir_ / "xvfb.err");
-        if (IsSkipped() || HasFatalFailure()) return;
-        display_ = server_.display;
-        dpy_ = server_.dpy;
     }
 
     void TearDown() override {
@@ -127,8 +124,8 @@ protected:
     fs::path dir_;
     xvfb::Server server_;
     pid_t demo_ = -1;
-    std::string display_;
-    Display* dpy_ = nullptr;
+    const std::string& display_ = server_.display;
+    Display*& dpy_ = server_.dpy;
     size_t matched_ = 0;
 };
 

@@ -18,9 +18,6 @@ protected:
         if (xvfb::find_program("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
         if (xvfb::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
         server_.start(dir_.path / "xvfb.err");
-        if (IsSkipped() || HasFatalFailure()) return;
-        display_ = server_.display;
-        dpy_ = server_.dpy;
     }
     void TearDown() override {
         if (game_ > 0) child::wait(game_, 0ms);
@@ -61,8 +58,8 @@ protected:
     ScratchDir dir_;
     xvfb::Server server_;
     pid_t game_ = -1;
-    std::string display_;
-    Display* dpy_ = nullptr;
+    const std::string& display_ = server_.display;
+    Display*& dpy_ = server_.dpy;
 };
 
 // The credits screen as the game draws it, in-process.
