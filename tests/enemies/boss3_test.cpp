@@ -4,6 +4,7 @@
 // health and slot states, never by playing whole fights.
 #include "player/world_fixture.h"
 
+#include "enemies/boss_checks.h"
 #include "enemies/enemies.h"
 #include "shell/shell.h"
 
@@ -300,11 +301,7 @@ TEST_F(Boss3World, EveryFireRateHitsUpToItsBoundAndMissesJustOver) {
          "Lase4"},
     };
     for (const Row& r : rows) {
-        struct {
-            float draw;
-            bool fires;
-        } draws[] = {{r.bound - 0.0001f, true}, {r.bound, true}, {r.bound + 0.0001f, false}};
-        for (auto d : draws) {
+        for (const BoundDraw& d : DrawsAround(r.bound)) {
             SCOPED_TRACE(testing::Message() << r.what << ", draw " << d.draw);
             ClearTables();
             const int slot = r.enter();

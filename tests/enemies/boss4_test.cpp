@@ -5,6 +5,7 @@
 #include "stage/stage_world.h"
 
 #include "enemies/bosses.h"
+#include "enemies/boss_checks.h"
 #include "enemies/enemies.h"
 #include "player/player.h"
 
@@ -404,12 +405,7 @@ TEST_F(Boss4Fight, HalfStagesEnteredLeftMovesFiresBox) {
             const ActiveSprite& e = ActiveSprites(burst[0]);
             EXPECT_EQ(e.PosX, r.wantX);
             EXPECT_EQ(e.PosY, upper ? r.wantY - 62.5f : r.wantY + 62.5f);
-            EXPECT_EQ(int(e.Size), 10);
-            EXPECT_EQ(int(e.Grow), 1);
-            EXPECT_EQ(int(e.Sound), 3);
-            EXPECT_EQ(int(e.Mode), 3);
-            EXPECT_EQ(int(e.Loops), 2);
-            EXPECT_EQ(int(e.FrameDelay), 1);
+            ExpectPartExplosion(e);
             EXPECT_EQ(BoxOf(CollisionLayer, Colour(r.slot)).pixels, 0);
             EXPECT_EQ(BoxOf(SpriteLayer, kUpper).pixels + BoxOf(SpriteLayer, kLower).pixels, 0);
         }

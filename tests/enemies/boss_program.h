@@ -73,6 +73,13 @@ struct StageRun {
     fs::path Heard(int frame) const {
         return home / "snap" / ("frame_" + std::to_string(frame) + "_sounds.txt");
     }
+    // The frames with a picture snapshot, every step frames up to the
+    // first that has none.
+    std::vector<int> SnapshotFrames() const {
+        std::vector<int> frames;
+        for (int f = step; f < limit && fs::exists(Png(f)); f += step) frames.push_back(f);
+        return frames;
+    }
     // Ended before the frame limit (by the stage's "end" in designer mode).
     bool EndedEarly() const { return !fs::exists(Png(limit)); }
 };

@@ -5,13 +5,25 @@
 // layer's snapshots: the picture shown and the sounds heard at a frame).
 #include "enemies/boss_program.h"
 
+#include <initializer_list>
+#include <utility>
+
 using namespace boss_program;
 
 namespace {
 
 // The stage run must end with status 0, no error report, by the stage's
 // "end" long before the frame limit.
-StageRun RunStage(const std::string& name, const std::vector<std::string>& lines) {
+// The stage Stages\<name>.txt: the level tune, no backdrop, two quiet
+// seconds, then each spawn line followed by its quiet seconds, and "end".
+StageRun RunStage(const std::string& name, std::initializer_list<std::pair<const char*, int>> spawns) {
+    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", "."};
+    for (const auto& [spawn, seconds] : spawns) {
+        lines.push_back(spawn);
+        for (int i = 0; i < seconds; ++i) lines.push_back(".");
+    }
+    lines.push_back("end");
+    lines.push_back("Stages\\" + name + ".txt");
     StageRun run = PlayStage(name, lines);
     EXPECT_EQ(run.status, 0);
     EXPECT_FALSE(run.errorReport);
@@ -27,23 +39,15 @@ constexpr unsigned kBoss12Left = 1080;
 TEST(BossProgram, BossesSpawnedByTheScriptFightToTheBossTune) {
     // A boss two seconds in, the second one over it twelve seconds
     // later, and the end (which ends the program in designer mode).
-    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", "."};
-    lines.push_back("!");
-    for (int i = 0; i < 12; ++i) lines.push_back(".");
-    lines.push_back("@");
-    for (int i = 0; i < 12; ++i) lines.push_back(".");
-    lines.push_back("end");
-    lines.push_back("Stages\\Bosses.txt");
-    const StageRun run = RunStage("Bosses", lines);
+    const StageRun run = RunStage("Bosses", {{"!", 12}, {"@", 12}});
 
     const Picture boss1 = Load(run.home / "Images" / "Boss1.png");
     const Picture boss2 = Load(run.home / "Images" / "Boss2.png");
     ASSERT_EQ(boss1.w, 201u);
     ASSERT_EQ(boss2.w, 201u);
     int levelOnly = 0, withBoss1 = 0, withBoss2 = 0, lastBoss1 = 0, firstBoss2 = 0;
-    for (int f = run.step; f < run.limit; f += run.step) {
+    for (int f : run.SnapshotFrames()) {
         const fs::path png = run.Png(f);
-        if (!fs::exists(png)) break;
         SCOPED_TRACE(testing::Message() << "frame " << f);
         const fs::path heard = run.Heard(f);
         ASSERT_TRUE(fs::exists(heard));
@@ -78,11 +82,7 @@ TEST(BossProgram, BossesSpawnedByTheScriptFightToTheBossTune) {
 TEST(BossProgram, Boss4SpawnedByTheScriptFightsToTheBossTune) {
     // "$" two seconds in; the body with its halves attached then patrols for
     // the rest of the stage (nothing shoots them down in designer mode).
-    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", ".", "$"};
-    for (int i = 0; i < 40; ++i) lines.push_back(".");
-    lines.push_back("end");
-    lines.push_back("Stages\\Boss4.txt");
-    const StageRun run = RunStage("Boss4", lines);
+    const StageRun run = RunStage("Boss4", {{"$", 40}});
 
     // The lower half ("Images\\Boss4a.png", Boss4Images(2)) is drawn last, on
     // top of the body and the upper half, with its left edge at x 980 (the
@@ -90,9 +90,8 @@ TEST(BossProgram, Boss4SpawnedByTheScriptFightsToTheBossTune) {
     const Picture lower = Load(run.home / "Images" / "Boss4a.png");
     ASSERT_EQ(lower.w, 251u);
     int levelOnly = 0, withBoss4 = 0;
-    for (int f = run.step; f < run.limit; f += run.step) {
+    for (int f : run.SnapshotFrames()) {
         const fs::path png = run.Png(f);
-        if (!fs::exists(png)) break;
         SCOPED_TRACE(testing::Message() << "frame " << f);
         const fs::path heard = run.Heard(f);
         ASSERT_TRUE(fs::exists(heard));
@@ -119,19 +118,14 @@ TEST(BossProgram, Boss4SpawnedByTheScriptFightsToTheBossTune) {
 
 TEST(BossProgram, Boss3SpawnedByTheScriptFightsToTheBossTune) {
     // The boss three seconds in; it lives (nothing shoots it) until "end".
-    std::vector<std::string> lines = {"Stage1.mp3", "NONE", ".", ".", "#"};
-    for (int i = 0; i < 10; ++i) lines.push_back(".");
-    lines.push_back("end");
-    lines.push_back("Stages\\Boss3.txt");
-    const StageRun run = RunStage("Boss3", lines);
+    const StageRun run = RunStage("Boss3", {{"#", 10}});
 
     // The body at x 1105 with Size 125: its square's left edge at 980, the
     // front part's picture drawn over it while attached (phases 1 to 3).
     const Picture front = Load(run.home / "Images" / "Boss3f.png");
     ASSERT_EQ(front.w, 251u);
     int levelOnly = 0, withBoss = 0, firstBoss = 0, lastBoss = 0;
-    for (int f = run.step; f < run.limit; f += run.step) {
-        if (!fs::exists(run.Png(f))) break;
+    for (int f : run.SnapshotFrames()) {
         SCOPED_TRACE(testing::Message() << "frame " << f);
         ASSERT_TRUE(fs::exists(run.Heard(f)));
         const bool shown = Shows(Load(run.Png(f)), front, 980);

@@ -4,6 +4,7 @@
 #include "sprites/world.h"
 
 #include "enemies/bosses.h"
+#include "enemies/boss_checks.h"
 #include "enemies/enemies.h"
 #include "shell/shell.h"
 
@@ -286,11 +287,7 @@ TEST_F(Bosses, FireRatesHitUpToTheirBoundAndMissJustOver) {
         {"Boss2 beam at 1.5 %", true, 0.015f, 0, "Lase3"},
     };
     for (const auto& r : rows) {
-        struct {
-            float draw;
-            bool fires;
-        } draws[] = {{r.bound - 0.0001f, true}, {r.bound, true}, {r.bound + 0.0001f, false}};
-        for (auto d : draws) {
+        for (const BoundDraw& d : DrawsAround(r.bound)) {
             SCOPED_TRACE(testing::Message() << r.what << ", draw " << d.draw);
             ClearTables();
             if (r.open) {
@@ -469,12 +466,7 @@ TEST_F(Bosses, DestroyedBossOrTurretStillFiresOnceInThatFrame) {
         EXPECT_EQ(e.Name.trimmed(), "Expl3");
         EXPECT_EQ(e.PosX, 1180);
         EXPECT_EQ(e.PosY, 360);
-        EXPECT_EQ(int(e.Size), 10);
-        EXPECT_EQ(int(e.Grow), 1);
-        EXPECT_EQ(int(e.Sound), 3);
-        EXPECT_EQ(int(e.Mode), 3);
-        EXPECT_EQ(int(e.Loops), 2);
-        EXPECT_EQ(int(e.FrameDelay), 1);
+        ExpectPartExplosion(e);
         EXPECT_EQ(CountColour(CollisionLayer, kUpperTurretColour), 0);
         EXPECT_GT(CountColour(CollisionLayer, kLowerTurretColour), 0);
         EXPECT_EQ(int(Player1.Score), 0);

@@ -3,17 +3,15 @@
 // pointer where it was asked, and reports the mouse moves, clicks, keys and
 // the typed line that xdotool sends; closing the window ends it with status 0.
 #include <gtest/gtest.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/prctl.h>
 
 #include <optional>
 
 #include "child_process.h"
+#include "common/xvfb_server.h"
 #include "platform/internal.h"
 #include "platform/testing.h"
 
@@ -22,72 +20,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string find_program(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t at = 0;
-    while (at <= dirs.size()) {
-        size_t colon = dirs.find(':', at);
-        std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
-        fs::path p = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(p.c_str(), X_OK) == 0) return p.string();
-        if (colon == std::string::npos) break;
-        at = colon + 1;
-    }
-    return {};
-}
-
 class XvfbWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = child::temp_folder("xvfb");
-        std::string xvfb = find_program("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t parent = getpid();
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            // No server outlives a test that was killed (SIGTERM lets it
-            // remove its lock file).
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(127);
-            close(fds[0]);
-            int e = open((dir_ / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (e >= 0) dup2(e, 2);
-            std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb picks a free display number and writes it when it is ready.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        auto until = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
-            if (poll(&p, 1, 100) > 0) {
-                char buf[32];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                number.append(buf, size_t(n));
-            }
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos)
-            GTEST_SKIP() << "no X server could be started: " << child::read_text(dir_ / "xvfb.err");
-        display_ = ":" + number.substr(0, number.find('\n'));
-        dpy_ = XOpenDisplay(display_.c_str());
-        if (!dpy_) GTEST_SKIP() << "the X server on " << display_ << " does not answer";
+        server_.start(dir_ / "xvfb.err");
     }
 
     void TearDown() override {
         if (demo_ > 0) child::wait(demo_, 0ms);
-        if (dpy_) XCloseDisplay(dpy_);
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            child::wait(xvfb_, 5s);
-        }
+        server_.stop();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -148,21 +90,7 @@ protected:
         return n;
     }
 
-    std::optional<Window> find_window(const std::string& title) {
-        Window root, parent, *kids = nullptr;
-        unsigned n = 0;
-        std::optional<Window> found;
-        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return found;
-        for (unsigned i = 0; i < n; ++i) {
-            char* name = nullptr;
-            if (XFetchName(dpy_, kids[i], &name) && name) {
-                if (title == name) found = kids[i];
-                XFree(name);
-            }
-        }
-        if (kids) XFree(kids);
-        return found;
-    }
+    std::optional<Window> find_window(const std::string& title) { return server_.find_window(title); }
 
     // Closes the window as a window manager does at the player's click.
     void close_window(Window w) {
@@ -194,9 +122,10 @@ protected:
     }
 
     fs::path dir_;
-    pid_t xvfb_ = -1, demo_ = -1;
-    std::string display_;
-    Display* dpy_ = nullptr;
+    xvfb::Server server_;
+    pid_t demo_ = -1;
+    const std::string& display_ = server_.display;
+    Display*& dpy_ = server_.dpy;
     size_t matched_ = 0;
 };
 

@@ -3,11 +3,8 @@
 // and a key pressed with xdotool ends the program with status 0.
 #include "shell_fixture.h"
 
+#include "common/xvfb_server.h"
 #include "platform/child_process.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <poll.h>
 
 #include <optional>
 
@@ -15,81 +12,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        fs::path p = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(p.c_str(), X_OK) == 0) return p.string();
-    }
-    return {};
-}
-
 class CreditsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string xvfb = FindProgram("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
-        if (FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t parent = getpid();
-        xvfb_ = fork();
-        if (xvfb_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(127);
-            close(fds[0]);
-            int e = open((dir_.path / "xvfb.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (e >= 0) dup2(e, 2);
-            std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb picks a free display number and writes it when it is ready.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        auto until = std::chrono::steady_clock::now() + 15s;
-        while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
-            if (poll(&p, 1, 100) > 0) {
-                char buf[32];
-                ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0) break;
-                number.append(buf, size_t(n));
-            }
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos)
-            GTEST_SKIP() << "no X server could be started: " << ReadWhole(dir_.path / "xvfb.err");
-        display_ = ":" + number.substr(0, number.find('\n'));
-        dpy_ = XOpenDisplay(display_.c_str());
-        if (!dpy_) GTEST_SKIP() << "the X server on " << display_ << " does not answer";
+        if (xvfb::find_program("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed, so no X server can be started";
+        if (xvfb::find_program("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+        server_.start(dir_.path / "xvfb.err");
     }
     void TearDown() override {
         if (game_ > 0) child::wait(game_, 0ms);
-        if (dpy_) XCloseDisplay(dpy_);
-        if (xvfb_ > 0) {
-            kill(xvfb_, SIGTERM);
-            child::wait(xvfb_, 5s);
-        }
+        server_.stop();
     }
 
-    std::optional<Window> FindWindow(const std::string& title) {
-        Window root, parent, *kids = nullptr;
-        unsigned n = 0;
-        std::optional<Window> found;
-        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &kids, &n)) return found;
-        for (unsigned i = 0; i < n; ++i) {
-            char* name = nullptr;
-            if (XFetchName(dpy_, kids[i], &name) && name) {
-                if (title == name) found = kids[i];
-                XFree(name);
-            }
-        }
-        if (kids) XFree(kids);
-        return found;
-    }
+    std::optional<Window> FindWindow(const std::string& title) { return server_.find_window(title); }
 
     // Where the window's content lies on the screen.
     struct Box {
@@ -121,9 +56,10 @@ protected:
     }
 
     ScratchDir dir_;
-    pid_t xvfb_ = -1, game_ = -1;
-    std::string display_;
-    Display* dpy_ = nullptr;
+    xvfb::Server server_;
+    pid_t game_ = -1;
+    const std::string& display_ = server_.display;
+    Display*& dpy_ = server_.dpy;
 };
 
 // The credits screen as the game draws it, in-process.
