@@ -188,6 +188,37 @@ void Draw_ImageSpriteLayer(benchmark::State& state) {
 }
 BENCHMARK(Draw_ImageSpriteLayer) SIZES;
 
+// A layer drawn on in a few rows only (the HUD text), copied whole onto
+// the frame: the rows it did not draw on cost their chunk bits alone.
+void Draw_ImageFewRows(benchmark::State& state) {
+    Layers& L = layers(int(state.range(0)), int(state.range(1)));
+    image_set_dest(L.text);
+    screen_clear();
+    image_clear_color(0);
+    print_hud(L);
+    image_set_dest(L.frame);
+    for (auto _ : state) draw_image(L.text);
+    set_bytes(state, L.w, L.h);
+}
+BENCHMARK(Draw_ImageFewRows) SIZES;
+
+// Its plain baseline: the same layer as bare pixels, every pixel tested for
+// alpha and the visible ones copied, with no chunk bookkeeping.
+void Draw_ImageFewRowsPlain(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    std::vector<uint32_t> src(size_t(w) * h, 0u), dst(size_t(w) * h, 0xFF000000u);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < w / 2; x += 3) src[size_t(y) * w + x] = 0xFFFFFFFFu;
+    for (auto _ : state) {
+        for (size_t i = 0; i < src.size(); ++i)
+            if (src[i] >> 24) dst[i] = src[i];
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    set_bytes(state, w, h);
+}
+BENCHMARK(Draw_ImageFewRowsPlain) SIZES;
+
 void Draw_BlendedBox(benchmark::State& state) {
     Layers& L = layers(int(state.range(0)), int(state.range(1)));
     image_set_dest(L.screen);

@@ -566,10 +566,15 @@ RTL_HOT void copy_whole(Image* dst, const Image* src) {
         uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
         uint64_t* st = dst->stale.data() + size_t(y) * dst->words;
         const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
-        chunk_runs(0, w, [&](int i) { return sd[i] & dd[i] & live; },
-                   [&](int a, int b) { blend_row(d + a, s + a, b - a); });
-        chunk_runs(0, w, [&](int i) { return sd[i] & ~(dd[i] & live); },
-                   [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
+        // A row src has not drawn on gives no pixels: only the bits change.
+        uint64_t any = 0;
+        for (int i = 0; i < dst->words; ++i) any |= sd[i];
+        if (any) {
+            chunk_runs(0, w, [&](int i) { return sd[i] & dd[i] & live; },
+                       [&](int a, int b) { blend_row(d + a, s + a, b - a); });
+            chunk_runs(0, w, [&](int i) { return sd[i] & ~(dd[i] & live); },
+                       [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
+        }
         for (int i = 0; i < dst->words; ++i) {
             st[i] = ~sd[i] & (st[i] | dd[i]);
             dd[i] = sd[i];

@@ -485,6 +485,54 @@ TEST_F(Gfx, ClearedLayersComposeLikeAnyOther) {
     EXPECT_EQ(art(c, twice), Art(8, "########"));
 }
 
+// A whole-image copy onto an image of the same size takes only the chunks
+// (32 pixels of a row) the source drew since its last clear: a chunk drawn
+// and then cleared must leave the destination as it was, and a chunk with a
+// few visible pixels must change those pixels alone.
+struct WholeCopyCase {
+    const char* name;
+    bool draw_before_clear;     // a box drawn on the source, then cleared away
+    bool dot_after_clear;       // a translucent dot drawn after the clear
+    bool dest_drawn;            // the destination has drawing of its own
+};
+
+TEST_F(Gfx, WholeCopyTakesOnlyWhatTheSourceDrewSinceItsClear) {
+    constexpr int W = 96, H = 4;
+    constexpr uint32_t kDot = 0x80FFFFFFu, kOwn = 0xFF0000FFu;
+    const WholeCopyCase cases[] = {
+        {"drawn, cleared, not drawn again", true, false, false},
+        {"drawn, cleared, onto a drawn destination", true, false, true},
+        {"partly transparent chunk", false, true, false},
+        {"partly transparent chunk onto a drawn destination", false, true, true},
+        {"cleared chunk beside a partly transparent one", true, true, false},
+        {"cleared chunk beside a partly transparent one, onto a drawn destination", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t src = make(W, H);
+        if (c.draw_before_clear) draw_line(32, 0, 63, 3, kInk, DRAW_FILLED);
+        screen_clear();
+        image_clear_color(0);
+        if (c.dot_after_clear) draw_line(70, 1, 70, 1, kDot, DRAW_FILLED);
+        int32_t dst = make(W, H);
+        screen_clear();
+        if (c.dest_drawn) {
+            draw_line(40, 2, 40, 2, kOwn, DRAW_FILLED);
+            draw_line(71, 1, 71, 1, kOwn, DRAW_FILLED);
+        }
+        draw_image(src);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                uint32_t want = kBlack;
+                if (c.dest_drawn && ((x == 40 && y == 2) || (x == 71 && y == 1))) want = kOwn;
+                if (c.dot_after_clear && x == 70 && y == 1) want = over_opaque(kBlack, kDot);
+                ASSERT_EQ(pixel(dst, x, y), want) << "at " << x << "," << y;
+            }
+        image_free(src);
+        image_free(dst);
+    }
+}
+
 TEST_F(Gfx, SixteenColourScreensTakePaletteNumbers) {
     int32_t s12 = image_new(0, 0, 12);
     EXPECT_EQ(image_width(s12), 640);
