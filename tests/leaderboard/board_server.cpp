@@ -102,6 +102,17 @@ std::vector<std::string> BoardServer::received() const {
     return received_;
 }
 
+std::vector<std::string> BoardServer::received_at_least(size_t count) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        {
+            std::lock_guard lock(m_);
+            if (received_.size() >= count || std::chrono::steady_clock::now() >= until) return received_;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 std::vector<Submission> BoardServer::submissions() const {
     std::lock_guard lock(m_);
     return submissions_;

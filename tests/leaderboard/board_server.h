@@ -57,6 +57,10 @@ public:
     const std::string& address() const { return opt_.address; }
     // Every message the client sent, in order, over all connections.
     std::vector<std::string> received() const;
+    // What it has received once it holds at least count messages, or after
+    // two seconds: a session thread may still be reading what the client
+    // sent just before it gave up.
+    std::vector<std::string> received_at_least(size_t count) const;
     std::vector<Submission> submissions() const;
     int connections() const { return connections_; }
     // Sets the board that the next downloads send.

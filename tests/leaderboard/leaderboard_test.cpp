@@ -118,7 +118,7 @@ TEST_F(LeaderboardClient, HandshakeFailures) {
         auto server = Serve(c.mode);
         EXPECT_EQ(ConnectToServer(), c.result);
         EXPECT_TRUE(Open()) << "the connection stays open for Disconnect";
-        EXPECT_EQ(server->received(), c.sent);
+        EXPECT_EQ(server->received_at_least(c.sent.size()), c.sent);
         EXPECT_GE(rtl_test_clock(), 3.0 * c.timeouts);
         EXPECT_LT(rtl_test_clock(), 3.0 * c.timeouts + 0.5);
     }
