@@ -512,6 +512,29 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
 }
 
 #if defined(RTL_HAVE_AVX2)
+// Source pixels over one opaque colour, in one pass: see-through steps
+// take the colour, the others the blend onto it (exact for every alpha).
+__attribute__((target("avx2"))) void over_opaque_color_row_avx2(uint32_t* d, const uint32_t* s, int n,
+                                                                uint32_t c) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i cv = _mm256_set1_epi32(int(c));
+    auto step = [&](__m256i v) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_testz_si256(a, a)) return cv;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) return v;
+        return over_opaque8(v, cv);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            step(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
+    if (i < n) {
+        const __m256i lanes = tail_lanes(n - i);
+        const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), lanes, step(v));
+    }
+}
+
 __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i cv = _mm256_set1_epi32(int(c));
@@ -539,6 +562,9 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
 // the destination's pixels are not read, so they need not be written first.
 RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
     if ((c >> 24) == 0xFF) {
+#if defined(RTL_HAVE_AVX2)
+        if (has_avx2) return over_opaque_color_row_avx2(d, s, n, c);
+#endif
         // Onto opaque pixels the blend has its own fast loop.
         fill_pixels(d, size_t(n), c);
         blend_row(d, s, n);
