@@ -14,7 +14,9 @@
 // image_sync writes whatever px are behind; every way into an image from
 // outside the drawing code (image_get, image_try, image_pixels) goes
 // through it, so nothing outside ever sees a pixel that is not what the
-// drawing made.
+// drawing made. In the same way a mirror (an image that handed its pixels
+// over in a whole copy) gets them back before it is used, and its target
+// hands a copy back before it changes: image_settle and its two siblings.
 // Whole-image loops: let the compiler vectorise them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
