@@ -548,14 +548,14 @@ void print_frames_table(const Options& o) {
         std::printf("no Xvfb: no runs with a window\n");
         return;
     }
-    std::printf("## Frames (each frame's least time over %d repeat%s; x = times one frame's memcpy)\n\n", o.repeat,
+    std::printf("## Frames (each frame's least time over %d repeat%s; x = times one frame's memcpy, the least of those measured around the row's runs)\n\n", o.repeat,
                 o.repeat == 1 ? "" : "s");
     std::printf("| size | display | mode | stage | end | frames | mean ms | p99 ms | worst ms | mean x | p99 x | "
                 "worst x | copy mean ms | copy max ms | pauses (worst ms) | upload mean / p99 / max ms | "
                 "frames drawn |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (auto [w, h] : o.sizes) {
-        const double mc = memcpy_seconds(w, h);
+        double mc_all = memcpy_seconds(w, h);
         std::vector<std::string> displays;
         if (o.window != "only") displays.push_back("");
         Xvfb x;
@@ -572,9 +572,16 @@ void print_frames_table(const Options& o) {
                     fs::path home = game_folder(o, w, h, stage, designer);
                     fs::path input;
                     if (!designer) input = pilot_script(w, h);
+                    // The machine's speed drifts: the memcpy is measured again
+                    // around each run, its least time kept, as each frame's is.
                     std::vector<Run> runs;
-                    for (int k = 0; k < o.repeat; ++k)
+                    double mc = mc_all;
+                    for (int k = 0; k < o.repeat; ++k) {
+                        mc = std::min(mc, memcpy_seconds(w, h));
                         runs.push_back(run_game_child(o, home, designer ? nullptr : &input, display));
+                    }
+                    mc = std::min(mc, memcpy_seconds(w, h));
+                    mc_all = std::min(mc_all, mc);
                     Stats s = frame_stats(runs);
                     if (!o.dump.empty()) {
                         fs::create_directories(o.dump);
@@ -601,7 +608,7 @@ void print_frames_table(const Options& o) {
                     std::fflush(stdout);
                 }
         x.stop();
-        std::printf("| %dx%d | memcpy of one frame: %.3f ms |\n", w, h, mc * 1e3);
+        std::printf("| %dx%d | memcpy of one frame (least of its medians): %.3f ms |\n", w, h, mc_all * 1e3);
     }
     std::printf("\n");
 }

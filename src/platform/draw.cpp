@@ -512,6 +512,29 @@ void copy_row(Image* dst, const Image* src, int y, int sy, int x1, int x2, int o
 }
 
 #if defined(RTL_HAVE_AVX2)
+// Source pixels over one opaque colour, in one pass: see-through steps
+// take the colour, the others the blend onto it (exact for every alpha).
+__attribute__((target("avx2"))) void over_opaque_color_row_avx2(uint32_t* d, const uint32_t* s, int n,
+                                                                uint32_t c) {
+    const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i cv = _mm256_set1_epi32(int(c));
+    auto step = [&](__m256i v) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_and_si256(v, amask);
+        if (_mm256_testz_si256(a, a)) return cv;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, amask)) == -1) return v;
+        return over_opaque8(v, cv);
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                            step(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i))));
+    if (i < n) {
+        const __m256i lanes = tail_lanes(n - i);
+        const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), lanes, step(v));
+    }
+}
+
 __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
     const __m256i amask = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i cv = _mm256_set1_epi32(int(c));
@@ -539,6 +562,9 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
 // the destination's pixels are not read, so they need not be written first.
 RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
     if ((c >> 24) == 0xFF) {
+#if defined(RTL_HAVE_AVX2)
+        if (has_avx2) return over_opaque_color_row_avx2(d, s, n, c);
+#endif
         // Onto opaque pixels the blend has its own fast loop.
         fill_pixels(d, size_t(n), c);
         blend_row(d, s, n);
@@ -582,11 +608,40 @@ RTL_HOT void copy_whole(Image* dst, const Image* src) {
     }
     dst->whole_rest = false;
     dst->rest = rest;
+    dst->opaque = dst->opaque || src->opaque;
+}
+
+// The whole of src over the whole of dst, same size, when src's rest is
+// see-through: dst keeps every pixel src has not drawn, and src's drawn
+// chunks are blended onto dst's own pixels where dst has drawn, else onto
+// dst's one colour, each chunk whole (they line up), a row at a time.
+RTL_HOT void copy_whole_onto(Image* dst, const Image* src) {
+    const uint32_t under = dst->rest;
+    const int w = dst->width;
+    for (int y = 0; y < dst->height; ++y) {
+        const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
+        uint64_t any = 0;
+        for (int i = 0; i < dst->words; ++i) any |= sd[i];
+        if (!any) continue;
+        uint32_t* d = dst->px.data() + size_t(y) * w;
+        const uint32_t* s = src->px.data() + size_t(y) * w;
+        uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
+        uint64_t* st = dst->stale.data() + size_t(y) * dst->words;
+        chunk_runs(0, w, [&](int i) { return sd[i] & dd[i]; },
+                   [&](int a, int b) { blend_row(d + a, s + a, b - a); });
+        chunk_runs(0, w, [&](int i) { return sd[i] & ~dd[i]; },
+                   [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
+        for (int i = 0; i < dst->words; ++i) {
+            dd[i] |= sd[i];
+            st[i] &= ~sd[i];
+        }
+    }
 }
 
 // The whole of src scaled (nearest pixel) into the box, mirrored on an axis
-// whose first corner lies after the second.
-RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2) {
+// whose first corner lies after the second. may_take: src is a live image,
+// whose pixels may be handed over.
+RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2, bool may_take) {
     const bool mx = x1 > x2, my = y1 > y2;
     const int64_t bl = std::min(x1, x2), br = std::max(x1, x2);
     const int64_t bt = std::min(y1, y2), bb = std::max(y1, y2);
@@ -603,9 +658,16 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2)
     const int n = cx1 - cx0 + 1;
     if (!mx && !my && bw == sw && bh == sh) {
         uint32_t r;
-        if (bl == 0 && bt == 0 && bw == dst->width && bh == dst->height &&
-            ((src->rest >> 24) == 0xFF || image_is_one_color(dst, &r))) {
+        const bool whole = bl == 0 && bt == 0 && bw == dst->width && bh == dst->height;
+        const bool dst_one = whole && image_is_one_color(dst, &r);
+        if (may_take && whole && src->opaque && !dst_one) {
+            // dst ends as src: hand the pixels over. (Onto one colour the
+            // copy costs only src's drawing, and src keeps its own.)
+            image_take_pixels(dst, src);
+        } else if (whole && ((src->rest >> 24) == 0xFF || dst_one)) {
             copy_whole(dst, src);
+        } else if (whole && !dst->whole_rest && (src->rest >> 24) == 0) {
+            copy_whole_onto(dst, src);
         } else {
             for (int y = cy0; y <= cy1; ++y) copy_row(dst, src, y, int(y - bt), cx0, cx1 + 1, int(bl));
         }
@@ -651,9 +713,11 @@ void draw_image_box(int32_t source, bool whole, double x1, double y1, double x2,
         error_raise(258, loc);
         return;
     }
+    image_settle(src);
     Image copy;
     if (src == dst) {  // reading what is being written: take a copy first
         copy = *src;
+        copy.mirror_of = copy.mirrored_by = nullptr;
         src = &copy;
     }
     int ax, ay, bx, by;
@@ -665,7 +729,7 @@ void draw_image_box(int32_t source, bool whole, double x1, double y1, double x2,
     } else {
         ax = to_pixel(x1), ay = to_pixel(y1), bx = to_pixel(x2), by = to_pixel(y2);
     }
-    draw_scaled(dst, src, ax, ay, bx, by);
+    draw_scaled(dst, src, ax, ay, bx, by, src != &copy);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 // image_sync writes whatever px are behind; every way into an image from
 // outside the drawing code (image_get, image_try, image_pixels) goes
 // through it, so nothing outside ever sees a pixel that is not what the
-// drawing made.
+// drawing made. In the same way a mirror (an image that handed its pixels
+// over in a whole copy) gets them back before it is used, and its target
+// hands a copy back before it changes: image_settle and its two siblings.
 // Whole-image loops: let the compiler vectorise them.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
@@ -98,6 +100,7 @@ std::unique_ptr<Image> from_rgba(const unsigned char* rgba, unsigned w, unsigned
     for (size_t i = 0; i < img->px.size(); ++i) {
         const unsigned char* p = rgba + i * 4;
         img->px[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        if (p[3] != 0xFF) img->opaque = false;
     }
     return img;
 }
@@ -156,9 +159,62 @@ Image* image_peek(int32_t handle) {
     return images[index].get();
 }
 
+namespace {
+
+void unlink_mirror(Image* m) {
+    m->mirror_of->mirrored_by = nullptr;
+    m->mirror_of = nullptr;
+}
+
+// The mirror's own pixel state again: a copy of its target's.
+void copy_back(Image* m) {
+    const Image* t = m->mirror_of;
+    m->px = t->px;
+    m->drawn = t->drawn;
+    m->stale = t->stale;
+    m->rest = t->rest;
+    m->rest_px = t->rest_px;
+    m->whole_rest = t->whole_rest;
+    m->opaque = t->opaque;
+    unlink_mirror(m);
+}
+
+}  // namespace
+
+void image_settle(Image* img) {
+    if (img->mirror_of) copy_back(img);
+}
+
+void image_settle_write(Image* img) {
+    image_settle(img);
+    if (img->mirrored_by) copy_back(img->mirrored_by);
+}
+
+void image_settle_overwrite(Image* img) {
+    if (img->mirror_of) unlink_mirror(img);
+    if (img->mirrored_by) copy_back(img->mirrored_by);
+}
+
+void image_take_pixels(Image* dst, Image* src) {
+    image_settle_write(dst);
+    image_settle_write(src);
+    std::swap(dst->px, src->px);
+    std::swap(dst->drawn, src->drawn);
+    std::swap(dst->stale, src->stale);
+    std::swap(dst->rest, src->rest);
+    std::swap(dst->rest_px, src->rest_px);
+    std::swap(dst->whole_rest, src->whole_rest);
+    dst->opaque = true;
+    src->mirror_of = dst;
+    dst->mirrored_by = src;
+}
+
 Image* image_try(int32_t handle) {
     Image* img = image_peek(handle);
-    if (img) image_sync(img);
+    if (img) {
+        image_settle(img);
+        image_sync(img);
+    }
     return img;
 }
 
@@ -170,7 +226,10 @@ Image* image_get(int32_t handle, const rtl_loc& loc) {
 
 Image* dest_peek(const rtl_loc& loc) {
     Image* img = image_peek(dest_handle);
-    if (!img) error_raise(258, loc);
+    if (img)
+        image_settle_write(img);
+    else
+        error_raise(258, loc);
     return img;
 }
 
@@ -299,6 +358,7 @@ RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
 void image_set_all(Image* img, uint32_t color) {
     img->rest = color;
     img->whole_rest = true;
+    img->opaque = (color >> 24) == 0xFF;
 }
 
 bool image_is_one_color(const Image* img, uint32_t* color) {
@@ -377,6 +437,8 @@ void image_free(int32_t image, rtl_loc loc) {
         error_raise(258, loc);
         return;
     }
+    Image* img = image_peek(image);
+    image_settle_overwrite(img);  // a mirror of it gets its pixels back
     // The slot stays empty for good, so a stale handle keeps failing.
     images[size_t(-int64_t(image) - 2)].reset();
 }
@@ -421,6 +483,7 @@ uint32_t image_get_pixel(double x, double y, rtl_loc loc) {
         error_raise(258, loc);
         return 0xFFFFFFFFu;
     }
+    image_settle(img);
     double rx = std::nearbyint(x), ry = std::nearbyint(y);
     if (!(rx >= 0 && ry >= 0 && rx < img->width && ry < img->height)) return 0xFFFFFFFFu;
     return image_true_pixel(img, int(rx), int(ry));
@@ -447,6 +510,8 @@ void image_clear_color(uint32_t color, int32_t image, rtl_loc loc) {
         error_raise(258, loc);
         return;
     }
+    image_settle_write(img);
+    img->opaque = false;
     const uint32_t key = image_map_color(img, color) & 0x00FFFFFFu;
     auto keyed = [key](uint32_t p) {
         uint32_t rgb = p & 0x00FFFFFFu;
@@ -470,7 +535,9 @@ uint32_t* image_pixels(int32_t image) {
     Image* img = image_try(image);
     if (!img) return nullptr;
     // The caller may write through the pointer: forget what we knew.
+    image_settle_write(img);
     image_forget(img);
+    img->opaque = false;
     ++img->version;
     return img->px.data();
 }

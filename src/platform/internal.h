@@ -53,12 +53,29 @@ struct Image {
     int words = 0;
     uint32_t rest = 0xFF000000u, rest_px = 0xFF000000u;
     bool whole_rest = false;
+    // Every true pixel has alpha 255 (false: not known). Blending keeps it.
+    bool opaque = true;
+    // A whole opaque copy onto an image of its size hands the pixels over
+    // instead of copying them (see image_take_pixels): the source is then a
+    // mirror, its true pixels those its target holds now, and its own
+    // pixel state unused until image_settle copies them back.
+    Image* mirror_of = nullptr;
+    Image* mirrored_by = nullptr;
 };
 constexpr int chunk_px = 32;
 // The live image for a handle, or raises 258 at loc and returns nullptr.
 // Both bring px up to date.
 Image* image_get(int32_t handle, const rtl_loc& loc);
 Image* image_try(int32_t handle);  // nullptr when not live; raises nothing
+// Before the pixel state of an image taken with image_peek is read
+// (image_settle), changed (image_settle_write) or replaced whole, nothing
+// of it read (image_settle_overwrite): resolves a hand-over of pixels.
+void image_settle(Image* img);
+void image_settle_write(Image* img);
+void image_settle_overwrite(Image* img);
+// dst takes src's pixels, which must be as large and all opaque: dst ends
+// as a copy of src, src a mirror of dst.
+void image_take_pixels(Image* dst, Image* src);
 // Number of the character-cell text rows/columns of an image.
 int text_rows(const Image* img);
 int text_cols(const Image* img);
@@ -66,8 +83,8 @@ int text_cols(const Image* img);
 // 12) the values 0 to 15 are palette numbers; everything else is ARGB.
 uint32_t image_map_color(const Image* img, uint32_t color);
 // ---- drawing state (image.cpp), for image.cpp, draw.cpp and text.cpp only
-Image* image_peek(int32_t handle);              // px may be behind
-Image* dest_peek(const rtl_loc& loc);           // raises 258
+Image* image_peek(int32_t handle);              // px may be behind, not settled
+Image* dest_peek(const rtl_loc& loc);           // raises 258; settled for writing
 void image_sync(Image* img);                    // px up to date, drawn bits kept
 void image_forget(Image* img);                  // after image_sync: every chunk drawn
 void image_open_row(Image* img, int y, int x1, int x2);  // px [x1, x2) of row y true, drawn

@@ -31,6 +31,7 @@ void scroll_up(Image* img) {
     uint32_t* p = img->px.data();
     std::memmove(p, p + row_px, (size_t(img->width) * text_h - row_px) * 4);
     std::fill_n(p + size_t(img->width) * (text_h - 16), row_px, img->bg);
+    if ((img->bg >> 24) != 0xFF) img->opaque = false;
     image_changed(img);
 }
 
@@ -129,8 +130,12 @@ void screen_print_next_zone(rtl_loc loc) {
 
 void screen_clear(rtl_loc loc) {
     RTL_SERVICE();
-    Image* img = dest_peek(loc);
-    if (!img) return;
+    Image* img = image_peek(image_dest());
+    if (!img) {
+        error_raise(258, loc);
+        return;
+    }
+    image_settle_overwrite(img);  // nothing of it is kept
     img->row = 1;
     img->col = 1;
     image_set_all(img, img->bg);  // written when something needs the pixels

@@ -533,6 +533,76 @@ TEST_F(Gfx, WholeCopyTakesOnlyWhatTheSourceDrewSinceItsClear) {
     }
 }
 
+// An opaque image copied whole onto a drawn image of its size hands its
+// pixels over: whatever comes next, each image must still read as if the
+// copy had been made.
+TEST_F(Gfx, HandedOverPixelsReadAsCopies) {
+    constexpr int W = 40, H = 3;
+    constexpr uint32_t kSrc = 0xFF102030u, kMark = 0xFF00FF00u, kOld = 0xFF0000FFu;
+    enum Then { DrawOnTarget, DrawOnSource, ClearSource, FreeTarget, ReadSource, CopyBack };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {
+        {"the target drawn on", DrawOnTarget}, {"the source drawn on", DrawOnSource},
+        {"the source cleared", ClearSource},   {"the target freed", FreeTarget},
+        {"a pixel of the source read", ReadSource}, {"the source copied back onto the target", CopyBack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t src = make(W, H);
+        screen_clear();
+        draw_line(0, 0, W - 1, H - 1, kSrc, DRAW_FILLED);
+        draw_line(33, 1, 33, 1, 0x80FFFFFFu, DRAW_FILLED);  // blended: still opaque
+        const uint32_t dot = image_get_pixel(33, 1);  // not image_pixels: that writes
+        const int32_t dst = make(W, H);
+        screen_clear();
+        draw_line(5, 0, 5, 0, kOld, DRAW_FILLED);
+        draw_image(src);
+        auto want_src = [&](int x, int y) { return x == 33 && y == 1 ? dot : kSrc; };
+        std::vector<uint32_t> expect_src(W * H), expect_dst(W * H);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) expect_src[y * W + x] = expect_dst[y * W + x] = want_src(x, y);
+        switch (c.then) {
+        case DrawOnTarget:
+            image_set_dest(dst);
+            draw_line(1, 1, 1, 1, kMark, DRAW_FILLED);
+            expect_dst[W + 1] = kMark;
+            break;
+        case DrawOnSource:
+            image_set_dest(src);
+            draw_line(2, 2, 2, 2, kMark, DRAW_FILLED);
+            expect_src[2 * W + 2] = kMark;
+            break;
+        case ClearSource:
+            image_set_dest(src);
+            screen_clear();
+            std::fill(expect_src.begin(), expect_src.end(), kBlack);
+            break;
+        case FreeTarget: image_free(dst); break;
+        case ReadSource:
+            image_set_source(src);
+            EXPECT_EQ(image_get_pixel(33, 1), dot);
+            break;
+        case CopyBack:
+            image_set_dest(dst);
+            draw_line(1, 1, 1, 1, kMark, DRAW_FILLED);
+            image_set_dest(src);
+            draw_image(dst);  // the target now, whose pixels were the source's
+            expect_dst[W + 1] = expect_src[W + 1] = kMark;
+            break;
+        }
+        const uint32_t* ps = image_pixels(src);
+        EXPECT_EQ(std::vector<uint32_t>(ps, ps + W * H), expect_src);
+        if (c.then != FreeTarget) {
+            const uint32_t* pd = image_pixels(dst);
+            EXPECT_EQ(std::vector<uint32_t>(pd, pd + W * H), expect_dst);
+            image_free(dst);
+        }
+        image_free(src);
+    }
+}
+
 TEST_F(Gfx, SixteenColourScreensTakePaletteNumbers) {
     int32_t s12 = image_new(0, 0, 12);
     EXPECT_EQ(image_width(s12), 640);
