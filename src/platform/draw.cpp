@@ -554,7 +554,24 @@ __attribute__((target("avx2"))) void over_color_row_avx2(uint32_t* d, const uint
             for (int k = i; k < i + 8; ++k) d[k] = blend_pixel(c, s[k]);
         }
     }
-    for (; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+    if (i == n) return;
+    // The last few in one masked step, as for blend_row: lanes past the end
+    // load as see-through and count as opaque for the opaque test.
+    const __m256i lanes = tail_lanes(n - i);
+    __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+    __m256i a = _mm256_and_si256(v, amask);
+    int* to = reinterpret_cast<int*>(d + i);
+    if (_mm256_testz_si256(a, a)) {
+        _mm256_maskstore_epi32(to, lanes, cv);
+    } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_or_si256(a, _mm256_andnot_si256(lanes, amask)),
+                                                       amask)) == -1) {
+        _mm256_maskstore_epi32(to, lanes, v);
+    } else if ((c >> 24) == 0) {
+        __m256i visible = _mm256_xor_si256(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+        _mm256_maskstore_epi32(to, lanes, _mm256_blendv_epi8(cv, v, visible));
+    } else {
+        for (; i < n; ++i) d[i] = blend_pixel(c, s[i]);
+    }
 }
 #endif
 
