@@ -491,6 +491,15 @@ void blend_onto_row(Image* dst, int y, int x, const uint32_t* s, int n) {
     if (at < x + n) blend_row(line + at, s + (at - x), x + n - at);
 }
 
+// Whether every pixel of img is its own (a picture as loaded, or written by
+// hand): no chunk is left to its rest colour.
+bool every_chunk_drawn(const Image* img) {
+    if (img->whole_rest) return false;
+    for (uint64_t w : img->drawn)
+        if (w != ~uint64_t(0)) return false;
+    return true;
+}
+
 // One row of an unscaled copy: dst row y, pixels [x1, x2), from src row sy
 // starting at src column x1 - off. The chunks of src not drawn are one
 // colour, so only the drawn ones are read.
@@ -685,6 +694,10 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2,
             copy_whole(dst, src);
         } else if (whole && !dst->whole_rest && (src->rest >> 24) == 0) {
             copy_whole_onto(dst, src);
+        } else if (every_chunk_drawn(src)) {
+            // A picture as loaded: each row's pixels as they are, in one go.
+            for (int y = cy0; y <= cy1; ++y)
+                blend_onto_row(dst, y, cx0, src->px.data() + size_t(y - bt) * sw + (cx0 - bl), n);
         } else {
             for (int y = cy0; y <= cy1; ++y) copy_row(dst, src, y, int(y - bt), cx0, cx1 + 1, int(bl));
         }

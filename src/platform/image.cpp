@@ -342,9 +342,9 @@ RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
             const int e0 = ones == 0 ? 64 : b0 + __builtin_ctzll(ones);
             fill = e0 >= 64 ? 0 : fill & (~uint64_t(0) << e0);
             const int a = (i * 64 + b0) * chunk_px, b = std::min(img->width, (i * 64 + e0) * chunk_px);
-            if (a < x1) fill_pixels(row + a, size_t(std::min(b, x1) - a), rest);
-            if (b > x2) fill_pixels(row + std::max(a, x2), size_t(b - std::max(a, x2)), rest);
             const int ia = std::max(a, x1), ib = std::min(b, x2);
+            // One fill of the whole run: the caller writes [ia, ib) again.
+            if (a < ia || ib < b) fill_pixels(row + a, size_t(b - a), rest);
             if (ia >= ib) continue;
             if (n > 0 && split_runs[n - 1].second == ia)
                 split_runs[n - 1].second = ib;
