@@ -248,15 +248,18 @@ void fill_chunks(Image* img, int y, W mask, uint32_t c) {
 // Out of whole_rest: the drawn chunks become stale, written only when
 // they are drawn on again (or synced).
 void leave_whole_rest(Image* img) {
-    if (!img->whole_rest) return;
+    if (img->whole_rest) image_leave_whole_rest(img);
+}
+
+}  // namespace
+
+void image_leave_whole_rest(Image* img) {
     for (size_t i = 0; i < img->drawn.size(); ++i) {
         img->stale[i] |= img->drawn[i];
         img->drawn[i] = 0;
     }
     img->whole_rest = false;
 }
-
-}  // namespace
 
 void image_sync(Image* img) {
     if (img->whole_rest && img->rest != img->rest_px) {
@@ -287,11 +290,6 @@ void image_forget(Image* img) {
     img->whole_rest = false;
 }
 
-// The chunk bits of word i of a row that [c1, c2] (chunk numbers) covers.
-inline uint64_t chunk_span(int i, int c1, int c2) {
-    const int lo = i == c1 >> 6 ? c1 & 63 : 0, hi = i == c2 >> 6 ? c2 & 63 : 63;
-    return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
-}
 
 // Both openings of a row (x1 >= 0 there) work out what is left of the row's
 // state only for a word with chunks not drawn yet: a small draw onto rows
@@ -313,47 +311,9 @@ void image_open_row(Image* img, int y, int x1, int x2) {
     }
 }
 
-namespace {
-// Drawing happens on the logic thread alone. A row has at most 1024 chunks
-// (max_side), so at most 512 runs of them with gaps between.
+// For image_open_row_split. Drawing happens on the logic thread alone. A row
+// has at most 1024 chunks (max_side), so at most 512 runs with gaps between.
 std::pair<int, int> split_runs[513];
-}
-
-RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
-    int n = 0;
-    if (x1 >= x2) return {split_runs, 0};
-    leave_whole_rest(img);
-    uint64_t* d = drawn_row(img, y);
-    const int c1 = int(unsigned(x1) / chunk_px), c2 = int(unsigned(x2 - 1) / chunk_px);
-    for (int i = c1 >> 6; i <= c2 >> 6; ++i) {
-        const uint64_t fresh = chunk_span(i, c1, c2) & ~d[i];
-        if (!fresh) continue;
-        uint64_t* st = img->stale.data() + size_t(y) * img->words;
-        uint32_t* row = px_row(img, y);
-        const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
-        const uint32_t rest = img->rest;
-        d[i] |= fresh;
-        uint64_t fill = fresh & (behind | st[i]);
-        st[i] &= ~fresh;
-        // Each run of chunks to fill: rest outside [x1, x2), the caller inside.
-        while (fill) {
-            const int b0 = __builtin_ctzll(fill);
-            const uint64_t ones = ~(fill >> b0);
-            const int e0 = ones == 0 ? 64 : b0 + __builtin_ctzll(ones);
-            fill = e0 >= 64 ? 0 : fill & (~uint64_t(0) << e0);
-            const int a = (i * 64 + b0) * chunk_px, b = std::min(img->width, (i * 64 + e0) * chunk_px);
-            const int ia = std::max(a, x1), ib = std::min(b, x2);
-            // One fill of the whole run: the caller writes [ia, ib) again.
-            if (a < ia || ib < b) fill_pixels(row + a, size_t(b - a), rest);
-            if (ia >= ib) continue;
-            if (n > 0 && split_runs[n - 1].second == ia)
-                split_runs[n - 1].second = ib;
-            else
-                split_runs[n++] = {ia, ib};
-        }
-    }
-    return {split_runs, n};
-}
 
 void image_set_all(Image* img, uint32_t color) {
     img->rest = color;

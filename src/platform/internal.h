@@ -97,7 +97,7 @@ struct RowRuns {
     const std::pair<int, int>* begin() const { return first; }
     const std::pair<int, int>* end() const { return first + count; }
 };
-RowRuns image_open_row_split(Image* img, int y, int x1, int x2);
+inline RowRuns image_open_row_split(Image* img, int y, int x1, int x2);
 void image_set_all(Image* img, uint32_t color); // the whole image is now color (lazy)
 bool image_is_one_color(const Image* img, uint32_t* color);
 uint32_t image_true_pixel(const Image* img, int x, int y);
@@ -120,6 +120,55 @@ void chunk_runs(int lo, int hi, W word, F f) {
             if (x1 < x2) f(x1, x2);
         }
     }
+}
+
+// Out of whole_rest (image.cpp): the drawn chunks become stale, written
+// only when they are drawn on again (or synced).
+void image_leave_whole_rest(Image* img);
+extern std::pair<int, int> split_runs[513];
+void fill_pixels(uint32_t* p, size_t n, uint32_t color);
+
+// The chunk bits of word i of a row that [c1, c2] (chunk numbers) covers.
+inline uint64_t chunk_span(int i, int c1, int c2) {
+    const int lo = i == c1 >> 6 ? c1 & 63 : 0, hi = i == c2 >> 6 ? c2 & 63 : 63;
+    return (~uint64_t(0) >> (63 - hi)) & (~uint64_t(0) << lo);
+}
+
+// Here, so that the drawing loops inline it: it runs for every row drawn.
+inline RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
+    int n = 0;
+    if (x1 >= x2) return {split_runs, 0};
+    if (img->whole_rest) image_leave_whole_rest(img);
+    uint64_t* d = img->drawn.data() + size_t(y) * img->words;
+    const int c1 = int(unsigned(x1) / chunk_px), c2 = int(unsigned(x2 - 1) / chunk_px);
+    for (int i = c1 >> 6; i <= c2 >> 6; ++i) {
+        const uint64_t fresh = chunk_span(i, c1, c2) & ~d[i];
+        if (!fresh) continue;
+        uint64_t* st = img->stale.data() + size_t(y) * img->words;
+        uint32_t* row = img->px.data() + size_t(y) * img->width;
+        const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+        const uint32_t rest = img->rest;
+        d[i] |= fresh;
+        uint64_t fill = fresh & (behind | st[i]);
+        st[i] &= ~fresh;
+        // Each run of chunks to fill: rest outside [x1, x2), the caller inside.
+        while (fill) {
+            const int b0 = __builtin_ctzll(fill);
+            const uint64_t ones = ~(fill >> b0);
+            const int e0 = ones == 0 ? 64 : b0 + __builtin_ctzll(ones);
+            fill = e0 >= 64 ? 0 : fill & (~uint64_t(0) << e0);
+            const int a = (i * 64 + b0) * chunk_px, b = std::min(img->width, (i * 64 + e0) * chunk_px);
+            const int ia = std::max(a, x1), ib = std::min(b, x2);
+            // One fill of the whole run: the caller writes [ia, ib) again.
+            if (a < ia || ib < b) fill_pixels(row + a, size_t(b - a), rest);
+            if (ia >= ib) continue;
+            if (n > 0 && split_runs[n - 1].second == ia)
+                split_runs[n - 1].second = ib;
+            else
+                split_runs[n++] = {ia, ib};
+        }
+    }
+    return {split_runs, n};
 }
 
 // ---- drawing helpers (draw.cpp): clipped to img, translucent colours
