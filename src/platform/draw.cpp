@@ -369,21 +369,29 @@ void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t c) {
     }
     const int n = x2 - x1 + 1;
     const uint32_t over_rest = blend_pixel(img->rest, c);
-    for (int y = y1; y <= y2; ++y) {
+    auto line = [&](int y) { return img->px.data() + size_t(y) * img->width; };
+    auto mixed = [&](int y) {
         const RowRuns fresh = image_open_row_split(img, y, x1, x2 + 1);
-        uint32_t* line = img->px.data() + size_t(y) * img->width;
         if (opaque) {
-            fill_pixels(line + x1, size_t(n), c);
-            continue;
+            fill_pixels(line(y) + x1, size_t(n), c);
+            return;
         }
         int at = x1;
         for (auto [a, b] : fresh) {
-            if (a > at) blend_solid_span(line + at, a - at, c);
-            fill_pixels(line + a, size_t(b - a), over_rest);
+            if (a > at) blend_solid_span(line(y) + at, a - at, c);
+            fill_pixels(line(y) + a, size_t(b - a), over_rest);
             at = b;
         }
-        if (at <= x2) blend_solid_span(line + at, x2 + 1 - at, c);
-    }
+        if (at <= x2) blend_solid_span(line(y) + at, x2 + 1 - at, c);
+    };
+    if (opaque)
+        open_rows(
+            img, y1, y2, x1, x2 + 1, [&](int y) { fill_pixels(line(y) + x1, size_t(n), c); },
+            [&](int y) { fill_pixels(line(y) + x1, size_t(n), c); }, mixed);
+    else
+        open_rows(
+            img, y1, y2, x1, x2 + 1, [&](int y) { blend_solid_span(line(y) + x1, n, c); },
+            [&](int y) { fill_pixels(line(y) + x1, size_t(n), over_rest); }, mixed);
     image_changed(img);
 }
 
@@ -696,8 +704,12 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2,
             copy_whole_onto(dst, src);
         } else if (every_chunk_drawn(src)) {
             // A picture as loaded: each row's pixels as they are, in one go.
-            for (int y = cy0; y <= cy1; ++y)
-                blend_onto_row(dst, y, cx0, src->px.data() + size_t(y - bt) * sw + (cx0 - bl), n);
+            auto from = [&](int y) { return src->px.data() + size_t(y - bt) * sw + (cx0 - bl); };
+            auto line = [&](int y) { return dst->px.data() + size_t(y) * dst->width + cx0; };
+            open_rows(
+                dst, cy0, cy1, cx0, cx1 + 1, [&](int y) { blend_row(line(y), from(y), n); },
+                [&](int y) { over_color_row(line(y), from(y), n, dst->rest); },
+                [&](int y) { blend_onto_row(dst, y, cx0, from(y), n); });
         } else {
             for (int y = cy0; y <= cy1; ++y) copy_row(dst, src, y, int(y - bt), cx0, cx1 + 1, int(bl));
         }

@@ -171,6 +171,48 @@ inline RowRuns image_open_row_split(Image* img, int y, int x1, int x2) {
     return {split_runs, n};
 }
 
+// Opens rows y0 to y1 of img over [x1, x2) (0 <= x1 < x2 <= width) for a
+// box drawn on them, working each row's state out in line: calls drawn(y)
+// for a row whose chunks there all hold drawing, fresh(y) for one whose
+// chunks held none (its pixels in [x1, x2) are then left to fresh, which
+// writes every one of them as drawn over rest), and mixed(y) for any other
+// row, which opens it itself (image_open_row_split).
+template <class Drawn, class Fresh, class Mixed>
+void open_rows(Image* img, int y0, int y1, int x1, int x2, Drawn drawn, Fresh fresh, Mixed mixed) {
+    if (x1 >= x2 || y0 > y1) return;
+    if (img->whole_rest) image_leave_whole_rest(img);
+    const int c1 = int(unsigned(x1) / chunk_px), c2 = int(unsigned(x2 - 1) / chunk_px);
+    if ((c1 >> 6) != (c2 >> 6)) {
+        for (int y = y0; y <= y1; ++y) mixed(y);
+        return;
+    }
+    const int wi = c1 >> 6;
+    const uint64_t span = chunk_span(wi, c1, c2);
+    const uint64_t behind = img->rest != img->rest_px ? ~uint64_t(0) : 0;
+    const int a = c1 * chunk_px, b = std::min(img->width, (c2 + 1) * chunk_px);
+    const bool edges = a < x1 || x2 < b;  // the chunks reach outside [x1, x2)
+    for (int y = y0; y <= y1; ++y) {
+        uint64_t& d = img->drawn[size_t(y) * img->words + wi];
+        const uint64_t f = span & ~d;
+        if (f == 0) {
+            drawn(y);
+            continue;
+        }
+        if (f != span) {
+            mixed(y);
+            continue;
+        }
+        uint64_t& st = img->stale[size_t(y) * img->words + wi];
+        const bool fill = (f & (behind | st)) != 0;
+        d |= f;
+        st &= ~f;
+        // The chunks' pixels outside [x1, x2) become rest. Those not stale
+        // hold it already (rest_px, unless behind, when all are filled).
+        if (fill && edges) fill_pixels(img->px.data() + size_t(y) * img->width + a, size_t(b - a), img->rest);
+        fresh(y);
+    }
+}
+
 // ---- drawing helpers (draw.cpp): clipped to img, translucent colours
 // blended source-over, opaque ones replace.
 void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
