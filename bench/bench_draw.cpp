@@ -191,7 +191,9 @@ BENCHMARK(Draw_ImageSpriteLayer) SIZES;
 // An opaque layer (the frame, stars under everything) copied whole onto a
 // drawn image of its size, as the frame goes onto the screen: its pixels are
 // handed over, and clearing it for the next frame costs nothing either.
-void Draw_ImageHandedOver(benchmark::State& state) {
+// drawn_again: the layer is drawn on before it is cleared, so it first takes
+// a copy of the pixels it handed over (one whole-image copy).
+void hand_over(benchmark::State& state, bool drawn_again) {
     Layers& L = layers(int(state.range(0)), int(state.range(1)));
     image_set_dest(L.screen);
     draw_stars(L);
@@ -201,28 +203,15 @@ void Draw_ImageHandedOver(benchmark::State& state) {
         draw_stars(L);
         image_set_dest(L.screen);
         draw_image(L.stars);
-    }
-    set_bytes(state, L.w, L.h);
-}
-BENCHMARK(Draw_ImageHandedOver) SIZES;
-
-// The same, but the layer is drawn on again before it is cleared: it takes
-// a copy of the pixels it handed over first (one whole-image copy).
-void Draw_ImageHandedOverThenDrawn(benchmark::State& state) {
-    Layers& L = layers(int(state.range(0)), int(state.range(1)));
-    image_set_dest(L.screen);
-    draw_stars(L);
-    for (auto _ : state) {
-        image_set_dest(L.stars);
-        screen_clear();
-        draw_stars(L);
-        image_set_dest(L.screen);
-        draw_image(L.stars);
+        if (!drawn_again) continue;
         image_set_dest(L.stars);
         draw_line(0, 0, 0, 0, 0xFFFFFFFFu, DRAW_FILLED);
     }
     set_bytes(state, L.w, L.h);
 }
+void Draw_ImageHandedOver(benchmark::State& state) { hand_over(state, false); }
+BENCHMARK(Draw_ImageHandedOver) SIZES;
+void Draw_ImageHandedOverThenDrawn(benchmark::State& state) { hand_over(state, true); }
 BENCHMARK(Draw_ImageHandedOverThenDrawn) SIZES;
 
 // A layer drawn on in a few rows only (the HUD text), copied whole onto
