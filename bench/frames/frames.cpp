@@ -548,8 +548,9 @@ void print_frames_table(const Options& o) {
         std::printf("no Xvfb: no runs with a window\n");
         return;
     }
-    std::printf("## Frames (each frame's least time over %d repeat%s; x = times one frame's memcpy, the least of those measured around the row's runs)\n\n", o.repeat,
-                o.repeat == 1 ? "" : "s");
+    std::printf("## Frames (each frame's least time over %d repeat%s; x = times one frame's memcpy, the least "
+                "of those measured around the row's runs)\n\n",
+                o.repeat, o.repeat == 1 ? "" : "s");
     std::printf("| size | display | mode | stage | end | frames | mean ms | p99 ms | worst ms | mean x | p99 x | "
                 "worst x | copy mean ms | copy max ms | pauses (worst ms) | upload mean / p99 / max ms | "
                 "frames drawn |\n");
