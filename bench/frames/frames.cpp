@@ -638,10 +638,13 @@ void print_startup_table(const Options& o) {
             fs::path sh = game_folder(o, 1280, 720, stage, true);
             Env whole = env;
             whole.set("RTL_HOME", sh.string());
+            // A boss is never beaten in designer mode: the frames table's cap.
+            whole.set("RTL_FRAMES", std::to_string(o.frames));
             std::vector<double> rss;
             for (int k = 0; k < std::max(1, o.repeat); ++k) rss.push_back(double(run({o.exe}, whole, sh / "run.log").max_rss_kb));
-            std::printf("| peak RSS, whole %s in designer mode, 1280x720 headless | %s | %.1f MiB | %.1f MiB | %d |\n",
-                        stage, audio, percentile(rss, 0.5) / 1024, *std::min_element(rss.begin(), rss.end()) / 1024,
+            std::printf("| peak RSS, %s in designer mode (at most %ld frames), 1280x720 headless | %s | %.1f MiB | "
+                        "%.1f MiB | %d |\n",
+                        stage, o.frames, audio, percentile(rss, 0.5) / 1024, *std::min_element(rss.begin(), rss.end()) / 1024,
                         int(rss.size()));
             std::fflush(stdout);
         }
