@@ -610,14 +610,15 @@ RTL_HOT void over_color_row(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
     for (int i = 0; i < n; ++i) d[i] = blend_pixel(c, s[i]);
 }
 
-// The whole of src over the whole of dst, same size, when what src has not
-// drawn comes out one colour: dst is one colour, or src's rest is opaque.
-// dst takes over src's drawn chunks, each written once: blended onto dst's
-// own pixels where dst has drawn, else onto dst's one colour. Its other
-// chunks are left as they are, stale where they held drawing.
-RTL_HOT void copy_whole(Image* dst, const Image* src) {
+// The whole of src over the whole of dst, same size, each of src's drawn
+// chunks written once: blended onto dst's own pixels where dst has drawn,
+// else onto dst's one colour. Either what src has not drawn comes out one
+// colour (dst is one colour, or src's rest is opaque): dst takes over src's
+// drawn chunks, its other chunks left as they are, stale where they held
+// drawing. Or, with keep (src's rest see-through, dst not wholly one colour),
+// dst keeps every pixel src has not drawn and adds src's chunks to its own.
+RTL_HOT void copy_whole(Image* dst, const Image* src, bool keep) {
     const uint32_t under = dst->rest;
-    const uint32_t rest = blend_pixel(under, src->rest);
     const uint64_t live = dst->whole_rest ? 0 : ~uint64_t(0);  // dst's drawn chunks are true
     const int w = dst->width;
     for (int y = 0; y < dst->height; ++y) {
@@ -636,40 +637,20 @@ RTL_HOT void copy_whole(Image* dst, const Image* src) {
                        [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
         }
         for (int i = 0; i < dst->words; ++i) {
-            st[i] = ~sd[i] & (st[i] | dd[i]);
-            dd[i] = sd[i];
+            if (keep) {
+                dd[i] |= sd[i];
+                st[i] &= ~sd[i];
+            } else {
+                st[i] = ~sd[i] & (st[i] | dd[i]);
+                dd[i] = sd[i];
+            }
         }
     }
-    dst->whole_rest = false;
-    dst->rest = rest;
+    if (!keep) {
+        dst->whole_rest = false;
+        dst->rest = blend_pixel(under, src->rest);
+    }
     dst->opaque = dst->opaque || src->opaque;
-}
-
-// The whole of src over the whole of dst, same size, when src's rest is
-// see-through: dst keeps every pixel src has not drawn, and src's drawn
-// chunks are blended onto dst's own pixels where dst has drawn, else onto
-// dst's one colour, each chunk whole (they line up), a row at a time.
-RTL_HOT void copy_whole_onto(Image* dst, const Image* src) {
-    const uint32_t under = dst->rest;
-    const int w = dst->width;
-    for (int y = 0; y < dst->height; ++y) {
-        const uint64_t* sd = src->drawn.data() + size_t(y) * src->words;
-        uint64_t any = 0;
-        for (int i = 0; i < dst->words; ++i) any |= sd[i];
-        if (!any) continue;
-        uint32_t* d = dst->px.data() + size_t(y) * w;
-        const uint32_t* s = src->px.data() + size_t(y) * w;
-        uint64_t* dd = dst->drawn.data() + size_t(y) * dst->words;
-        uint64_t* st = dst->stale.data() + size_t(y) * dst->words;
-        chunk_runs(0, w, [&](int i) { return sd[i] & dd[i]; },
-                   [&](int a, int b) { blend_row(d + a, s + a, b - a); });
-        chunk_runs(0, w, [&](int i) { return sd[i] & ~dd[i]; },
-                   [&](int a, int b) { over_color_row(d + a, s + a, b - a, under); });
-        for (int i = 0; i < dst->words; ++i) {
-            dd[i] |= sd[i];
-            st[i] &= ~sd[i];
-        }
-    }
 }
 
 // The whole of src scaled (nearest pixel) into the box, mirrored on an axis
@@ -699,9 +680,9 @@ RTL_HOT void draw_scaled(Image* dst, Image* src, int x1, int y1, int x2, int y2,
             // copy costs only src's drawing, and src keeps its own.)
             image_take_pixels(dst, src);
         } else if (whole && ((src->rest >> 24) == 0xFF || dst_one)) {
-            copy_whole(dst, src);
+            copy_whole(dst, src, false);
         } else if (whole && !dst->whole_rest && (src->rest >> 24) == 0) {
-            copy_whole_onto(dst, src);
+            copy_whole(dst, src, true);
         } else if (every_chunk_drawn(src)) {
             // A picture as loaded: each row's pixels as they are, in one go.
             auto from = [&](int y) { return src->px.data() + size_t(y - bt) * sw + (cx0 - bl); };
