@@ -393,11 +393,11 @@ int32_t image_load(std::string_view file_name, rtl_loc) {
 
 void image_free(int32_t image, rtl_loc loc) {
     RTL_SERVICE();
-    if (!image_peek(image)) {
+    Image* img = image_peek(image);
+    if (!img) {
         error_raise(258, loc);
         return;
     }
-    Image* img = image_peek(image);
     image_settle_overwrite(img);  // a mirror of it gets its pixels back
     // The slot stays empty for good, so a stale handle keeps failing.
     images[size_t(-int64_t(image) - 2)].reset();

@@ -122,11 +122,18 @@ void chunk_runs(int lo, int hi, W word, F f) {
     }
 }
 
-// Out of whole_rest (image.cpp): the drawn chunks become stale, written
-// only when they are drawn on again (or synced).
+// ---- drawing helpers (draw.cpp): clipped to img, translucent colours
+// blended source-over, opaque ones replace.
+void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
+uint32_t blend_pixel(uint32_t dst, uint32_t src);
+void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores
+
+// ---- opening rows for drawing (image.cpp; inline here, as every row drawn
+// goes through them)
+// Out of whole_rest: the drawn chunks become stale, written only when they
+// are drawn on again (or synced).
 void image_leave_whole_rest(Image* img);
-extern std::pair<int, int> split_runs[513];
-void fill_pixels(uint32_t* p, size_t n, uint32_t color);
+extern std::pair<int, int> split_runs[513];  // image_open_row_split's runs
 
 // The chunk bits of word i of a row that [c1, c2] (chunk numbers) covers.
 inline uint64_t chunk_span(int i, int c1, int c2) {
@@ -212,12 +219,6 @@ void open_rows(Image* img, int y0, int y1, int x1, int x2, Drawn drawn, Fresh fr
         fresh(y);
     }
 }
-
-// ---- drawing helpers (draw.cpp): clipped to img, translucent colours
-// blended source-over, opaque ones replace.
-void fill_rect(Image* img, int x1, int y1, int x2, int y2, uint32_t color);
-uint32_t blend_pixel(uint32_t dst, uint32_t src);
-void fill_pixels(uint32_t* p, size_t n, uint32_t color);  // plain stores
 
 // ---- text (text.cpp): print at img's cursor as screen_print does, without
 // the service point (for echoing typed input).
